@@ -1,0 +1,280 @@
+// Walking the outline cells of the silhouette grid into traced figures.
+#include "model3d/outline_trace.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <memory>
+
+#include "drawing/definicje.h"
+#include "drawing/figury.h"
+#include "drawing/matma.h"
+#include "drawing/rounding.h"
+#include "model3d/point_reduction.h"
+#include "model3d/silhouette_grid.h"
+
+namespace vm {
+namespace {
+
+// Index of the smallest of four end distances; a later one wins only when it
+// is strictly smaller.
+int NearestEnds(const double (&d)[4]) {
+  int best = 0;
+  for (int k = 1; k < 4; ++k)
+    if (d[k] < d[best]) best = k;
+  return best;
+}
+
+// `target` joined with `piece` at the ends `kind` names: 0 first-first (piece
+// reversed in front), 1 first-last (piece in front), 2 last-first (piece
+// appended), 3 last-last (piece reversed and appended).
+void JoinPoints(std::vector<TPointI>& target, const std::vector<TPointI>& piece, int kind) {
+  switch (kind) {
+    case 0:
+      target.insert(target.begin(), piece.rbegin(), piece.rend());
+      break;
+    case 1:
+      target.insert(target.begin(), piece.begin(), piece.end());
+      break;
+    case 2:
+      target.insert(target.end(), piece.begin(), piece.end());
+      break;
+    default:
+      target.insert(target.end(), piece.rbegin(), piece.rend());
+      break;
+  }
+}
+
+// Distances between the ends of `a` and `b` in the order first-first,
+// first-last, last-first, last-last.
+void EndDistances(const std::vector<TPointI>& a, const std::vector<TPointI>& b, double (&d)[4]) {
+  d[0] = DistanceI(a.front(), b.front());
+  d[1] = DistanceI(a.front(), b.back());
+  d[2] = DistanceI(a.back(), b.front());
+  d[3] = DistanceI(a.back(), b.back());
+}
+
+}  // namespace
+
+std::int32_t TOutlineTracer::Cols() const { return std::int32_t(SilhouetteGrid.size()) - 1; }
+
+std::int32_t TOutlineTracer::Rows() const {
+  return SilhouetteGrid.empty() ? -1 : std::int32_t(SilhouetteGrid[0].size()) - 1;
+}
+
+bool TOutlineTracer::Inside(std::int32_t col, std::int32_t row) const {
+  // Columns are allocated alike, but a column of another length must not be
+  // read past its end either.
+  return col >= 0 && row >= 0 && col <= Cols() &&
+         std::size_t(row) < SilhouetteGrid[std::size_t(col)].size();
+}
+
+bool TOutlineTracer::FreeOutline(std::int32_t col, std::int32_t row) const {
+  if (!Inside(col, row)) return false;
+  const std::uint8_t c = SilhouetteGrid[std::size_t(col)][std::size_t(row)];
+  return (c & CellOutline) != 0 && (c & CellVisited) == 0;
+}
+
+TPointI TOutlineTracer::CellPoint(TCell cell) {
+  return {CheckedMul(kCellUnits, cell.Col), CheckedMul(kCellUnits, cell.Row)};
+}
+
+double TOutlineTracer::KwadratOdleglosci(TPointI a, TPointI b) {
+  return double(SquaredDistance(a, b));
+}
+
+void TOutlineTracer::MoveTo(TCell cell, std::uint8_t direction) {
+  Tracer = cell;
+  LastDirection = direction;
+  Current = CellPoint(cell);
+}
+
+bool TOutlineTracer::SzukajPoczatku() {
+  Tracer = LastStart;
+  const std::int32_t cols = Cols(), rows = Rows();
+  for (std::int32_t row = Tracer.Row; row <= rows; ++row) {
+    for (std::int32_t col = row == LastStart.Row ? Tracer.Col : 0; col <= cols; ++col) {
+      if (FreeOutline(col, row)) {
+        LastStart = Tracer = {col, row};
+        Current = CellPoint(Tracer);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::int32_t TOutlineTracer::LiczKandydatow() {
+  std::int32_t n = 0;
+  for (std::uint8_t k = 0; k < TKierunki8.size(); ++k) {
+    const TCell c{Tracer.Col + TKierunki8[k][0], Tracer.Row + TKierunki8[k][1]};
+    if (!FreeOutline(c.Col, c.Row)) continue;
+    ++n;
+    Candidate = c;
+    LastDirection = k;
+  }
+  return n;
+}
+
+std::int32_t TOutlineTracer::NajblizszySasiad() const {
+  double best = std::numeric_limits<std::int32_t>::max();
+  std::int32_t taken = -1;
+  for (std::int32_t k = 0; k < std::int32_t(TKierunki8.size()); ++k) {
+    const TCell c{Tracer.Col + TKierunki8[k][0], Tracer.Row + TKierunki8[k][1]};
+    if (!FreeOutline(c.Col, c.Row)) continue;
+    const double d = KwadratOdleglosci(Current, CellPoint(c));
+    if (d < best) {
+      best = d;
+      taken = k;
+    }
+  }
+  return taken;
+}
+
+TNeighbourCounts TOutlineTracer::LiczSasiadow(TCell cell) const {
+  TNeighbourCounts n;
+  for (const auto& step : TKierunki8) {
+    const std::int32_t col = cell.Col + step[0], row = cell.Row + step[1];
+    if (!Inside(col, row)) continue;
+    const std::uint8_t c = SilhouetteGrid[std::size_t(col)][std::size_t(row)];
+    if (c & CellEmpty) ++n.Empty;
+    if (c & CellInterior) ++n.Interior;
+    if (c & CellOutline) ++n.Outline;
+    if (c & CellVisited) ++n.Visited;
+  }
+  return n;
+}
+
+bool TOutlineTracer::NastepnaKomorka() {
+  const std::int32_t n = LiczKandydatow();
+  if (n == 0) return false;
+  if (n == 1) {
+    MoveTo(Candidate, LastDirection);
+    return true;
+  }
+  if (n == 2) {
+    const std::int32_t k = NajblizszySasiad();
+    if (k < 0) return false;
+    MoveTo({Tracer.Col + TKierunki8[k][0], Tracer.Row + TKierunki8[k][1]}, std::uint8_t(k));
+    return true;
+  }
+  // Three or more ways on: prefer the neighbour with most empty (or most
+  // interior) cells around it plus visited ones, which keeps the walk on the
+  // silhouette's edge next to where it came from. Directions are tried from
+  // three steps anticlockwise of the last one on.
+  const std::int32_t last = LastDirection;
+  std::int32_t bestScore = -1;
+  double bestDist = std::numeric_limits<std::int32_t>::max();
+  TCell taken;
+  std::uint8_t takenDir = 0;
+  for (std::int32_t k = 0; k < 8; ++k) {
+    const std::uint8_t d = std::uint8_t(((last - 3 + k) % 8 + 8) % 8);
+    const TCell c{Tracer.Col + TKierunki8[d][0], Tracer.Row + TKierunki8[d][1]};
+    if (!FreeOutline(c.Col, c.Row)) continue;
+    const double dist = KwadratOdleglosci(Current, CellPoint(c));
+    const TNeighbourCounts around = LiczSasiadow(c);
+    const std::int32_t score = std::max(around.Empty, around.Interior) + around.Visited;
+    if (score == bestScore) {
+      if (dist < bestDist) {
+        bestDist = dist;
+        taken = c;
+        takenDir = d;
+      }
+    } else {
+      if (dist < bestDist) bestDist = dist;
+      if (score > bestScore) {
+        bestScore = score;
+        taken = c;
+        takenDir = d;
+      }
+    }
+  }
+  if (bestScore < 1) return false;
+  MoveTo(taken, takenDir);
+  return true;
+}
+
+bool TOutlineTracer::DolaczDoFigury(const tfigura& f, std::size_t start) {
+  if (f.Points.empty()) return false;
+  for (std::size_t i = start; i < TracedFigures.size(); ++i) {
+    tfigura* g = TracedFigures[i].get();
+    if (g == nullptr || g->TracedClosed || g->Points.empty()) continue;
+    double d[4];
+    EndDistances(g->Points, f.Points, d);
+    const int kind = NearestEnds(d);
+    if (!(d[kind] < kJoinDistance)) continue;
+    JoinPoints(g->Points, f.Points, kind);
+    if (DistanceI(g->Points.front(), g->Points.back()) <= kJoinDistance) {
+      g->Points.push_back(g->Points.front());
+    }
+    g->TracedClosed = g->Points.front() == g->Points.back();
+    return true;
+  }
+  return false;
+}
+
+void TOutlineTracer::LaczFigury() {
+  if (TracedFigures.size() < 2) return;
+  tfigura* f0 = TracedFigures[0].get();
+  std::size_t i = 1;
+  while (i < TracedFigures.size() && TracedFigures.size() > 1) {
+    tfigura* fi = TracedFigures[i].get();
+    bool merged = false;
+    if (!f0->TracedClosed && !f0->Points.empty() && fi != nullptr && !fi->Points.empty()) {
+      double d[4];
+      EndDistances(f0->Points, fi->Points, d);
+      const int kind = NearestEnds(d);
+      if (d[kind] < kJoinDistance) {
+        JoinPoints(f0->Points, fi->Points, kind);
+        UsunFigure(i);
+        merged = true;
+      }
+    }
+    // Every merge moves F0's ends: the remaining pieces are all tried again.
+    i = merged ? 1 : i + 1;
+  }
+}
+
+void TOutlineTracer::UsunFigure(std::size_t index) {
+  if (index >= TracedFigures.size()) return;
+  if (TracedFigures[index]) TracedFigures[index]->FreeAll();
+  TracedFigures.erase(TracedFigures.begin() + std::ptrdiff_t(index));
+}
+
+void TOutlineTracer::SledzObrys() {
+  TracedFigures.clear();
+  LastStart = {0, 0};
+  Tracer = {0, 0};
+  if (SilhouetteGrid.empty()) return;
+  // Each step enters a cell that was not visited and marks it, so a walk has
+  // at most as many steps as the grid has cells; the bound guards the loop
+  // all the same.
+  const std::int64_t cells = std::int64_t(Cols() + 1) * (Rows() + 1);
+  while (SzukajPoczatku()) {
+    auto f = std::make_unique<tfigura>();
+    f->AddPoint(Current);
+    SilhouetteGrid[std::size_t(Tracer.Col)][std::size_t(Tracer.Row)] |= CellVisited;
+    for (std::int64_t steps = 0; steps < cells && NastepnaKomorka(); ++steps) {
+      f->AddPoint(Current);
+      SilhouetteGrid[std::size_t(Tracer.Col)][std::size_t(Tracer.Row)] |= CellVisited;
+    }
+    if (f->Points.size() >= kMinClosedPoints &&
+        DistanceI(f->Points.front(), f->Points.back()) <= kJoinDistance) {
+      f->Points.push_back(f->Points.front());
+      f->TracedClosed = true;
+    } else {
+      f->TracedClosed = false;
+    }
+    if (!f->TracedClosed && DolaczDoFigury(*f, 0)) continue;  // its points were copied
+    TracedFigures.push_back(std::move(f));
+  }
+  LaczFigury();
+  if (TracedFigures.size() > 1) {
+    for (std::size_t i = TracedFigures.size(); i-- > 0;) {
+      if (TracedFigures[i]->Points.size() <= 2) UsunFigure(i);
+    }
+  }
+  if (!TracedFigures.empty()) RedukujPunkty(0, kReductionTolerance);
+}
+
+}  // namespace vm
