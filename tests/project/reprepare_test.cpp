@@ -1,0 +1,192 @@
+// Preparing a project again after the settings changed starts from its
+// drawing: whatever mode it was prepared for before, its job is byte for byte
+// the job of the same drawing loaded fresh in the new mode. Projects made by
+// the generators keep their figure order in turning.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "machine/job_settings.h"
+#include "project/ciecie.h"
+#include "project/duplication.h"
+#include "project/generated_project.h"
+#include "project/prepare_mode.h"
+#include "sim/job_decoder.h"
+#include "turning_fixture.h"
+
+namespace vm::test {
+namespace {
+
+// A turning drawing as an operator draws it: the spindle axis along the
+// bottom, the turntable axis on the right, a profile above the spindle axis,
+// and a triangle inside a rectangle (nested two deep once plain cutting has
+// added its frame around them).
+const QByteArray kDrawing =
+    "IN;SP1;"
+    "PU0,0;PD8000,0;PU;"
+    "PU9000,0;PD9000,6000;PU;"
+    "PU0,1200;PD1000,1600,2500,1600,3000,2400,5000,2400,6000,1400,8000,1400;PU;"
+    "PU1000,3200;PD7000,3200,7000,5600,1000,5600,1000,3200;PU;"
+    "PU2000,3600;PD4000,3600,3000,5000,2000,3600;PU;";
+
+// A work mode with its fastening, and the job code the cut sequencer writes
+// for it.
+struct TWorkMode {
+  const char* name;
+  int mode;
+  int stolik;
+  TJobOutputMode code;
+};
+
+const TWorkMode kModes[] = {
+    {"plain cutting", 2, 0, JobPlainCutting},
+    {"turning on the spindle", 0, 0, JobTurningSpindle},
+    {"turning on the turntable", 0, 1, JobTurningTable},
+    {"turning without fastening", 0, 2, JobPlainCutting},
+    {"rotary cutting on the spindle", 1, 0, JobRotarySpindle},
+    {"rotary cutting on the turntable", 1, 1, JobRotaryTable},
+};
+
+class Reprepare : public TurningFixture {
+ protected:
+  void SetUp() override {
+    TurningFixture::SetUp();
+    InstallPlainCutting();
+    Dlgkonfig().ilosckrokow.SetValue(1);
+    Dlgkonfig().CatDir.SetItemIndex(2);
+    drawing = Write("profile.plt", kDrawing);
+  }
+
+  static void Select(const TWorkMode& m) {
+    Dlgkonfig().Mode.SetItemIndex(m.mode);
+    Dlgkonfig().StolikSwitch.SetItemIndex(m.stolik);
+  }
+
+  // The job of the window's current preparation, written as the cut
+  // sequencer writes it (start positions fixed).
+  QByteArray Job(TMDIChild& w, const TWorkMode& m) {
+    JobSettings job = CurrentJobSettings(m.code, &w, 1, false);
+    job.RotaryStartX = 750;
+    job.RotaryStartY = 980;
+    const QString path = dir.filePath(QStringLiteral("out.cn"));
+    const std::int32_t last = w.FigureCount() - 1;
+    switch (m.code) {
+      case JobTurningSpindle:
+        w.Save_toczenie_wrzeciono(path, 0, last, job);
+        break;
+      case JobTurningTable:
+        w.Save_toczenie_stolik(path, 0, last, job);
+        break;
+      case JobRotarySpindle:
+      case JobRotaryTable:
+        w.Save_ciecie_obrotowe(path, 0, last, job);
+        break;
+      default:
+        w.CutFrame = true;
+        w.save_ciecie(path, 0, 0, last, job);
+        break;
+    }
+    return ReadAll(path);
+  }
+
+  QString drawing;
+};
+
+TEST_F(Reprepare, EveryModeFromEveryEarlierPreparationGivesTheFreshJob) {
+  for (const TWorkMode& to : kModes) {
+    SCOPED_TRACE(to.name);
+    Select(to);
+    TMDIChild fresh;
+    ASSERT_TRUE(fresh.Load(drawing));
+    const QByteArray expected = Job(fresh, to);
+    ASSERT_TRUE(sim::DecodeJob(expected).ok());
+
+    for (const TWorkMode& from : kModes) {
+      SCOPED_TRACE(std::string("after ") + from.name);
+      Select(from);
+      TMDIChild w;
+      ASSERT_TRUE(w.Load(drawing));
+      // A job written in the earlier mode leaves its marks too (a plain-cutting
+      // save may reverse open figures).
+      Job(w, from);
+      Select(to);
+      ASSERT_TRUE(PrepareForCurrentMode(w));
+      EXPECT_EQ(w.FigureCount(), fresh.FigureCount());
+      EXPECT_EQ(w.FirstFigure, fresh.FirstFigure);
+      EXPECT_EQ(Job(w, to), expected);
+    }
+  }
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+}
+
+TEST_F(Reprepare, TurningAfterPlainCuttingCutsTheNestedTriangleInItsPlace) {
+  // Plain cutting nests the triangle two deep (inside the rectangle inside
+  // the frame it adds); turning numbers the figures of the drawing in order.
+  Select(kModes[0]);
+  TMDIChild w;
+  ASSERT_TRUE(w.Load(drawing));
+  Select(kModes[1]);
+  ASSERT_TRUE(PrepareForCurrentMode(w));
+  ASSERT_EQ(w.FigureCount(), 5);
+  for (std::int32_t i = 0; i < w.FigureCount(); ++i) {
+    EXPECT_EQ(w.Figures[static_cast<std::size_t>(i)]->OrderNo, i + 1) << i;
+    EXPECT_EQ(w.Figures[static_cast<std::size_t>(i)]->Depth, 0) << i;
+  }
+  EXPECT_LT(w.FirstFigure, w.FigureCount());
+  EXPECT_EQ(w.Figures[4]->Points.front(), (TPointI{2000, 3600}));  // the triangle comes last
+}
+
+TEST_F(Reprepare, TurningLeavesNoFirstFigureOfPlainCuttingPastTheList) {
+  // A project built in code keeps no drawing: turning removes what plain
+  // cutting added, and the first figure it named goes with it.
+  auto w = Project({{{0, 0}, {4000, 0}},
+                    {{0, 400}, {1000, 800}, {4000, 800}},
+                    {{1000, 1200}, {3000, 1200}, {3000, 2000}, {1000, 2000}, {1000, 1200}}});
+  Dlgkonfig().AddFrame.SetChecked(true);
+  Select(kModes[0]);
+  ASSERT_TRUE(w->ciecie());
+  ASSERT_GT(w->FigureCount(), 3);
+  Select(kModes[1]);
+  ASSERT_TRUE(w->toczenie());
+  EXPECT_EQ(w->FigureCount(), 3);
+  EXPECT_GE(w->FirstFigure, 0);
+  EXPECT_LT(w->FirstFigure, w->FigureCount());
+}
+
+TEST_F(Reprepare, GeneratedFiguresKeepTheirOrderInTurning) {
+  // Every figure a generator makes is the turning child of no figure.
+  EXPECT_EQ(tfigura().TurnParent, -1);
+
+  // Two copies side by side of a profile over its axis line, joined by the
+  // duplication's connecting lines; turned on the spindle (the lowest axis
+  // line is the axis). No figure becomes the child of the first one.
+  TMDIChild source;
+  for (const Pts& points : {Pts{{0, 0}, {2000, 0}}, Pts{{0, 400}, {1000, 800}, {2000, 400}}}) {
+    auto f = std::make_unique<tfigura>();
+    f->Points = points;
+    source.AddFigure(std::move(f));
+  }
+  source.Ustaw_PPiPK();
+  TMDIChild w;
+  BuildDuplicateFigures(PatternOf(source), {2, 1, 3000, 0, 80, 200, 200}, w);
+  Select(kModes[0]);
+  ASSERT_TRUE(FinishGeneratedProject(w));
+  Select(kModes[1]);
+  ASSERT_TRUE(PrepareForCurrentMode(w));
+
+  TMDIChild drawn;
+  BuildDuplicateFigures(PatternOf(source), {2, 1, 3000, 0, 80, 200, 200}, drawn);
+  ASSERT_EQ(w.FigureCount(), drawn.FigureCount());
+  for (std::int32_t i = 0; i < w.FigureCount(); ++i) {
+    const tfigura& f = *w.Figures[static_cast<std::size_t>(i)];
+    EXPECT_EQ(f.TurnParent, -1) << i;
+    EXPECT_EQ(f.OrderNo, i + 1) << i;
+    // In its place (turning may have reversed it to run towards larger X).
+    const auto& p = drawn.Figures[static_cast<std::size_t>(i)]->Points;
+    EXPECT_TRUE(f.Points.front() == p.front() || f.Points.front() == p.back()) << i;
+  }
+}
+
+}  // namespace
+}  // namespace vm::test
