@@ -8,6 +8,7 @@
 #include "machine/serial_cut_dialog.h"
 #include "project/okno_plt.h"
 #include "shell/fltedit_format.h"
+#include "support/locale_store_fixture.h"
 
 namespace vm::test {
 namespace {
@@ -55,8 +56,7 @@ TEST_P(SerialDialogLocale, DefaultAndTypedAnglesAreAccepted) {
   EXPECT_EQ(SerialPassStep, 1.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SerialDialogLocale,
-                         ::testing::Values("ar_SA", "fa_IR", "de_DE", "pl_PL", "C"),
+INSTANTIATE_TEST_SUITE_P(Locales, SerialDialogLocale, ::testing::ValuesIn(kTestLocales),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

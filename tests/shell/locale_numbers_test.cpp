@@ -14,30 +14,14 @@
 #include "shell/konfig.h"
 #include "shell/message_recorder.h"
 #include "shell/numpad.h"
+#include "support/locale_store_fixture.h"
 #include "support/test_support.h"
 
 namespace vm {
 namespace {
 
-const char* const kLocales[] = {"ar_SA", "fa_IR", "de_DE", "pl_PL", "C"};
-
-// Sets the default locale for one test and restores C afterwards.
-class LocaleNumbers : public ::testing::TestWithParam<const char*> {
+class LocaleNumbers : public test::LocaleStoreTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ResetDrawingGlobals();
-    ExeDir = dir_.path() + "/";
-    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
-    ResetDlgkonfig();
-  }
-  void TearDown() override {
-    QLocale::setDefault(QLocale::c());
-    ResetDlgkonfig();
-    ResetDrawingGlobals();
-  }
-  static QString Dp() { return QString(LocaleDecimalPoint()); }
-
   // Types `keys` into the edit as the widget does: each key through the filter,
   // an accepted one appended to the text.
   static void Type(TNumericEdit& e, const QString& keys) {
@@ -46,8 +30,6 @@ class LocaleNumbers : public ::testing::TestWithParam<const char*> {
       if (const auto accepted = e.KeyPress(c)) text.append(*accepted);
     e.SetText(text);
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_P(LocaleNumbers, TheLocalesOwnFormsRead) {
@@ -180,7 +162,7 @@ TEST_P(LocaleNumbers, SettingsFileRoundTrip) {
   EXPECT_TRUE(boxes.requests.isEmpty()) << boxes.lastText().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocaleNumbers, ::testing::ValuesIn(kLocales),
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleNumbers, ::testing::ValuesIn(test::kTestLocales),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(NumberText, ArabicScriptFormsAndRefusals) {

@@ -24,28 +24,14 @@
 #include "shell/ui/konfig_dialog.h"
 #include "shell/ui/konfig_widgets.h"
 #include "shell/ui/numpad_dialog.h"
+#include "support/locale_store_fixture.h"
 #include "support/test_support.h"
 
 namespace vm {
 namespace {
 
-class KonfigDialogLocale : public ::testing::TestWithParam<const char*> {
+class KonfigDialogLocale : public test::LocaleStoreTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ResetDrawingGlobals();
-    ExeDir = dir_.path() + "/";
-    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
-    ASSERT_TRUE(InstallLanguageFile(QCoreApplication::applicationDirPath() +
-                                    QStringLiteral("/Velmarosta_US.xml")));
-    ResetDlgkonfig();
-  }
-  void TearDown() override {
-    QLocale::setDefault(QLocale::c());
-    ResetDlgkonfig();
-    ResetDrawingGlobals();
-    InstallInterfejs(nullptr);
-  }
   static ui::TFltEditWidget* Edit(QWidget* root, const char* name) {
     return root->findChild<ui::TFltEditWidget*>(QString::fromLatin1(name));
   }
@@ -76,7 +62,6 @@ class KonfigDialogLocale : public ::testing::TestWithParam<const char*> {
     });
   }
 
-  QTemporaryDir dir_;
   ScopedMessageRecorder boxes_;
 };
 
@@ -144,8 +129,7 @@ TEST_P(KonfigDialogLocale, TypedAndKeypadValuesReachTheFileAndReadBack) {
   EXPECT_TRUE(boxes_.requests.isEmpty()) << boxes_.lastText().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, KonfigDialogLocale,
-                         ::testing::Values("ar_SA", "fa_IR", "de_DE", "pl_PL", "C"),
+INSTANTIATE_TEST_SUITE_P(Locales, KonfigDialogLocale, ::testing::ValuesIn(test::kTestLocales),
                          [](const auto& info) { return std::string(info.param); });
 
 class KonfigDialogFiles : public KonfigDialogLocale {};
