@@ -15,14 +15,17 @@
 #include <QTimer>
 
 #include "drawing/definicje.h"
+#include "platform/country_code.h"
 #include "shell/fltedit_format.h"
 #include "shell/interfejs.h"
 #include "shell/konfig.h"
 #include "shell/message_recorder.h"
+#include "shell/options.h"
 #include "shell/ui/fltedit_widget.h"
 #include "shell/ui/interfejs_ui.h"
 #include "shell/ui/konfig_dialog.h"
 #include "shell/ui/konfig_widgets.h"
+#include "shell/ui/main_window.h"
 #include "shell/ui/numpad_dialog.h"
 #include "support/locale_store_fixture.h"
 #include "support/test_support.h"
@@ -60,6 +63,19 @@ class KonfigDialogLocale : public test::LocaleStoreTest {
       fd->selectFile(path);
       static_cast<QDialog*>(fd)->accept();  // QFileDialog::accept checks the name
     });
+  }
+
+  // The boxes of the settings store. A timer left running by an earlier test
+  // of this program (the machine link's poll) may add boxes of its own when
+  // the whole suite runs in one process; they are not counted here.
+  QStringList SettingsBoxes() const {
+    QStringList out;
+    for (const MessageRequest& r : boxes_.requests) {
+      for (const char* key : {"brakKonfiga", "zlyWierszKonfiga", "bladPlikuUstawien",
+                              "nieJestPlikiemUstawien", "nazwaPlikuZaDluga"})
+        if (r.text.startsWith(Tr("Configuration", key))) out.append(r.text);
+    }
+    return out;
   }
 
   ScopedMessageRecorder boxes_;
@@ -126,7 +142,7 @@ TEST_P(KonfigDialogLocale, TypedAndKeypadValuesReachTheFileAndReadBack) {
   EXPECT_EQ(again.Xwrzeciona.Value(), -12.5);
   dialog.findChild<QPushButton*>("Button1")->click();
   EXPECT_EQ(test::ReadAll(ExeDir + "Velmarosta.tcf"), text);
-  EXPECT_TRUE(boxes_.requests.isEmpty()) << boxes_.lastText().toStdString();
+  EXPECT_TRUE(SettingsBoxes().isEmpty()) << SettingsBoxes().join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, KonfigDialogLocale, ::testing::ValuesIn(test::kTestLocales),
@@ -161,9 +177,8 @@ TEST_P(KonfigDialogFiles, LoadThenCancelAndANonSettingsFileWriteNothing) {
   EXPECT_EQ(dialog.windowTitle(), "Velmarosta.tcf");
   ChooseFileNext(ExeDir + "part.plt");
   load->click();
-  ASSERT_EQ(boxes_.requests.size(), 1);
-  EXPECT_EQ(boxes_.lastText(),
-            Tr("Configuration", "nieJestPlikiemUstawien") + "\r\n" + ExeDir + "part.plt");
+  EXPECT_EQ(SettingsBoxes(), QStringList{Tr("Configuration", "nieJestPlikiemUstawien") + "\r\n" +
+                                         ExeDir + "part.plt"});
   EXPECT_EQ(dialog.windowTitle(), "Velmarosta.tcf");
   TypeInto(Edit(&dialog, "skala"), "120");
   dialog.findChild<QPushButton*>("Button1")->click();
@@ -171,7 +186,7 @@ TEST_P(KonfigDialogFiles, LoadThenCancelAndANonSettingsFileWriteNothing) {
   EXPECT_EQ(test::ReadAll(ExeDir + "part.plt"), plot);
   EXPECT_EQ(test::ReadAll(ExeDir + "foamA.tcf"), "skala := 250\r\nAutoSave := cbChecked\r\n");
   EXPECT_TRUE(test::ReadAll(ExeDir + "Velmarosta.tcf").contains("skala := 120\r\n"));
-  EXPECT_EQ(boxes_.requests.size(), 1);
+  EXPECT_EQ(SettingsBoxes().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, KonfigDialogFiles, ::testing::Values("ar_SA", "C"),
@@ -188,6 +203,31 @@ TEST(ToolkitTranslation, FollowsTheLanguageFileInUse) {
   EXPECT_EQ(cancel(), "Anuluj");
   EXPECT_FALSE(ui::InstallToolkitTranslation(""));
   EXPECT_EQ(cancel(), "Cancel");
+
+  // The program's start: beside the tests lie the US and PL files only. A
+  // German system falls back to US, and so does the toolkit; Polish is Polish
+  // in both.
+  struct Case {
+    int country;
+    const char* text;
+    const char* toolkitCancel;
+  } cases[] = {{49, "US", "Cancel"}, {48, "PL", "Anuluj"}, {966, "US", "Cancel"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    ResetCommandLine();
+    platform::SetCountryCodeOverride(c.country);
+    {
+      ui::TMainForm form;
+      ASSERT_TRUE(form.FormCreate());
+      ASSERT_TRUE(Interfejs());
+      EXPECT_EQ(Interfejs()->LoadedLanguageCode(), c.text);
+      EXPECT_EQ(cancel(), c.toolkitCancel);
+    }
+    platform::SetCountryCodeOverride(std::nullopt);
+    InstallInterfejs(nullptr);
+    ResetDrawingGlobals();
+  }
+  ui::InstallToolkitTranslation("US");
 }
 
 }  // namespace
