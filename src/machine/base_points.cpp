@@ -17,16 +17,9 @@ namespace vm {
 
 namespace {
 
-// The system's decimal separator when the file can hold it and read it back;
-// "." otherwise.
-QChar PointSeparator() {
-  const QChar c = LocaleDecimalPoint();
-  return c == QLatin1Char(',') ? c : QLatin1Char('.');
-}
-
 QString FormatValue(double v) {
   QString text = QString::number(v, 'f', 3);
-  if (PointSeparator() != QLatin1Char('.')) text.replace(QLatin1Char('.'), PointSeparator());
+  if (FileDecimalPoint() != QLatin1Char('.')) text.replace(QLatin1Char('.'), FileDecimalPoint());
   return text.rightJustified(9, QLatin1Char(' '));
 }
 

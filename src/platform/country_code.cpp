@@ -71,10 +71,16 @@ int TelephoneCodeOfTerritory(int territory) {
   return 0;
 }
 
+int CountryCodeOfLocale(const QLocale& locale) {
+  // A locale without territory is no country; it must not read as the
+  // United States, whose code also presets the dealer.
+  if (locale.territory() == QLocale::AnyTerritory) return 0;
+  return TelephoneCodeOfTerritory(static_cast<int>(locale.territory()));
+}
+
 int SystemCountryCode() {
   if (g_override) return *g_override;
-  const int code = TelephoneCodeOfTerritory(static_cast<int>(QLocale::system().territory()));
-  return code != 0 ? code : 1;
+  return CountryCodeOfLocale(QLocale::system());
 }
 
 void SetCountryCodeOverride(std::optional<int> code) { g_override = code; }

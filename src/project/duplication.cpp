@@ -182,7 +182,7 @@ std::int32_t ReadCount(const TProfileIni& ini, const char* key, std::int32_t def
 }
 
 QString IniNumber(double v) {
-  return FormatFloat(v, TFloatFormat::ffGeneral, 15, 0, LocaleDecimalPoint());
+  return FormatFloat(v, TFloatFormat::ffGeneral, 15, 0, FileDecimalPoint());
 }
 
 // A non-zero plotter distance: 0 becomes 1.

@@ -94,13 +94,20 @@ void TNumericEdit::MouseWheel(int delta) {
 
 std::optional<QChar> TNumericEdit::KeyPress(QChar c) {
   const QChar dp = LocaleDecimalPoint();
-  if (MapsNumpadDecimal() && numpadDecimal_ && (c == QLatin1Char('.') || c == QLatin1Char(',')))
+  // The numeric keypad's decimal key gives the locale's separator. So do "."
+  // and "," where the separator is neither (U+066B of the Arabic-script
+  // locales), which most keyboards cannot type.
+  const bool latinSeparator = dp == QLatin1Char('.') || dp == QLatin1Char(',');
+  if (((MapsNumpadDecimal() && numpadDecimal_) || !latinSeparator) &&
+      (c == QLatin1Char('.') || c == QLatin1Char(',')))
     c = dp;
   const ushort u = c.unicode();
   const bool enter = (u == '\r' || u == '\n');
   const bool control = u < 32 || u == 127;
-  bool ok = c == QLatin1Char('+') || c == QLatin1Char('-') || (u >= '0' && u <= '9') || c == dp ||
-            (control && !enter);
+  // Digits of every script: a Persian or Arabic keyboard types its own.
+  const bool digit = c.category() == QChar::Number_DecimalDigit;
+  bool ok =
+      c == QLatin1Char('+') || c == QLatin1Char('-') || digit || c == dp || (control && !enter);
   if (ok && !editorEnabled_ && (!control || u == 8 || u == 127)) ok = false;
   if (!ok) {
     EditBeep();

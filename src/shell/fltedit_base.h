@@ -89,7 +89,9 @@ class TNumericEdit : public TControl {
   // Lock on (only the TFltEditU key filter uses it).
   void KeyDown(bool numpadDecimalKey) { numpadDecimal_ = numpadDecimalKey; }
   // Key press filter: the character to insert, or nullopt when the key is
-  // dropped (with a beep).
+  // dropped (with a beep). Signs, digits of any script and the locale's
+  // decimal separator pass; where that separator is neither "." nor ","
+  // (U+066B), "." and "," give it.
   std::optional<QChar> KeyPress(QChar c);
 
   // Keypad: whether it opens, in which layout, and on which click.

@@ -111,6 +111,11 @@ QString GroupThousands(const QString& s, QChar decimalPoint) {
 
 }  // namespace
 
+QChar FileDecimalPoint() {
+  const QChar c = LocaleDecimalPoint();
+  return c == QLatin1Char(',') ? c : QLatin1Char('.');
+}
+
 QChar LocaleDecimalPoint() {
   const QString dp = QLocale().decimalPoint();
   return dp.isEmpty() ? QChar('.') : dp[0];
@@ -151,19 +156,41 @@ QString FormatFloat(double v, TFloatFormat format, int precision, int digits, QC
   return WithSeparator(General(v, precision), decimalPoint);
 }
 
+bool IsDecimalSeparator(QChar c) {
+  return c == QLatin1Char('.') || c == QLatin1Char(',') || c == kArabicDecimalSeparator ||
+         c == LocaleDecimalPoint();
+}
+
 std::optional<double> ParseFloatText(QStringView text) {
-  QString t = text.trimmed().toString();
-  if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-  if (t.isEmpty()) return std::nullopt;
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  for (QChar c : t)
-    if (c.unicode() > 127) return std::nullopt;
-  const QByteArray b = t.toLatin1();
-  // from_chars also reads "inf" and "nan"; only plain numbers are wanted.
-  for (char c : b)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' ||
-          c == 'E'))
+  // The text in ASCII: digits of any script as 0..9, every decimal separator as
+  // ".", the minus signs as "-"; direction marks (which some locales put
+  // before a sign) are dropped. Anything else makes the text no number.
+  QByteArray b;
+  b.reserve(text.size());
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+        (u >= 0x2066 && u <= 0x2069))
+      continue;
+    if (c.isSpace()) {
+      b.append(' ');
+    } else if (c.category() == QChar::Number_DecimalDigit) {
+      b.append(static_cast<char>('0' + c.digitValue()));
+    } else if (IsDecimalSeparator(c)) {
+      b.append('.');
+    } else if (c == QLatin1Char('-') || u == 0x2212) {
+      b.append('-');
+    } else if (c == QLatin1Char('+') || c == QLatin1Char('e') || c == QLatin1Char('E')) {
+      b.append(static_cast<char>(u));
+    } else {
       return std::nullopt;
+    }
+  }
+  b = b.trimmed();
+  if (b.startsWith('+')) b.remove(0, 1);
+  // Blanks inside, a second sign or "inf" / "nan" (no letters but "e" pass
+  // above) are no plain number.
+  if (b.isEmpty() || b.contains(' ') || b.contains('+')) return std::nullopt;
   double v = 0;
   auto r = std::from_chars(b.data(), b.data() + b.size(), v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != b.data() + b.size() || !std::isfinite(v)) return std::nullopt;

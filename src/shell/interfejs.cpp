@@ -57,6 +57,17 @@ QString LanguageFileName(const QString& code) {
 
 }  // namespace
 
+QString ToolkitLanguageOf(const QString& languageCode) {
+  static const struct {
+    const char* language;
+    const char* toolkit;
+  } kToolkit[] = {{"PL", "pl"}, {"DE", "de"}, {"RU", "ru"}, {"CN", "zh_CN"}, {"SK", "sk"},
+                  {"IT", "it"}, {"ES", "es"}, {"SA", "ar"}, {"HU", "hu"},    {"FR", "fr"}};
+  for (const auto& t : kToolkit)
+    if (languageCode == QLatin1String(t.language)) return QString::fromLatin1(t.toolkit);
+  return {};
+}
+
 QString LanguageOfCountry(int countryCode) {
   for (const CountryLanguage& c : kCountryLanguageMap) {
     if (c.country == countryCode) return QString::fromLatin1(c.language);
@@ -95,15 +106,20 @@ bool tInterfejs::DetectLanguage(int countryCode) {
 }
 
 bool tInterfejs::LoadLanguage(const QString& languageCode) {
-  QString name = LanguageFileName(languageCode);
-  if (!QFileInfo::exists(name)) {
-    name = LanguageFileName(QStringLiteral("US"));
-    if (!QFileInfo::exists(name)) {
+  // Only a file counts: a folder of that name is passed over like a missing file.
+  QString code = languageCode;
+  QString name = LanguageFileName(code);
+  if (!QFileInfo(name).isFile()) {
+    code = QStringLiteral("US");
+    name = LanguageFileName(code);
+    if (!QFileInfo(name).isFile()) {
       ConfigError("Application could't work without file: ", name);
       return false;
     }
   }
-  return LoadFile(name);
+  if (!LoadFile(name)) return false;
+  loadedLanguageCode_ = code;
+  return true;
 }
 
 bool tInterfejs::LoadFile(const QString& path) {
@@ -124,6 +140,7 @@ bool tInterfejs::LoadFromString(const QByteArray& xml, const QString& fileName) 
 
 bool tInterfejs::CheckAndKeep(const QByteArray& xml, const QString& fileName) {
   loaded_ = false;
+  loadedLanguageCode_.clear();
   root_ = QDomElement();
   document_ = QDomDocument();
   texts_.clear();

@@ -21,6 +21,11 @@ namespace vm {
 // Language code of a telephone country code ("US" for codes the table lacks).
 QString LanguageOfCountry(int countryCode);
 
+// Name of the toolkit's own translation ("pl", "de", "zh_CN", ...) for a
+// language code; empty for "US" and codes without one (the toolkit's texts are
+// English then).
+QString ToolkitLanguageOf(const QString& languageCode);
+
 class tInterfejs {
  public:
   // Nothing loaded, no detection run, left to right.
@@ -38,8 +43,9 @@ class tInterfejs {
   bool DetectLanguage(int countryCode);
 
   // Finds ProgramFolder() + "Velmarosta_" + code + ".xml" (falling back to
-  // "US"), loads and checks it. On failure an error box with the caption
-  // "Configuration error" says why and the result is false.
+  // "US"; a folder of that name is no file), loads and checks it. On failure an
+  // error box with the caption "Configuration error" says why and the result
+  // is false.
   bool LoadLanguage(const QString& languageCode);
 
   // Loads and checks one file (no fallback), as LoadLanguage does.
@@ -59,6 +65,10 @@ class tInterfejs {
   bool Loaded() const { return loaded_; }
   int CountryCode() const { return countryCode_; }
   const QString& LanguageCode() const { return languageCode_; }
+  // Code of the language file LoadLanguage actually loaded: LanguageCode(), or
+  // "US" after the fallback; empty when none was loaded. The toolkit's texts
+  // follow this one, so that the program speaks one language.
+  const QString& LoadedLanguageCode() const { return loadedLanguageCode_; }
   bool RightToLeft() const { return rightToLeft_; }
   void SetRightToLeft(bool on) { rightToLeft_ = on; }
 
@@ -75,6 +85,7 @@ class tInterfejs {
   int countryCode_ = 1;
   bool rightToLeft_ = false;
   QString languageCode_ = QStringLiteral("US");
+  QString loadedLanguageCode_;
 };
 
 // The one instance, or nullptr before the main window has created it.

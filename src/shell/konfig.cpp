@@ -371,7 +371,16 @@ void TDlgkonfig::FormCreate() {
 
   try {
     LoadGlobalSettings();
-    LoadKonfig(GlobalSettings().SettingsFile);
+    const TKonfigLoadResult r = LoadKonfig(GlobalSettings().SettingsFile);
+    // A record naming a file that sets nothing (a drawing chosen by an older
+    // version) must not make it the target of AutoSave: the default file
+    // takes its place.
+    const QString defaultName = QString::fromLatin1(SettingsFileName);
+    if (r.found && !r.IsSettingsFile() && GlobalSettings().SettingsFile != defaultName) {
+      ReportNoSettingsFile(GlobalSettings().SettingsFile);
+      GlobalSettings().SetSettingsFile(defaultName);
+      LoadKonfig(defaultName);
+    }
   } catch (const IoError& e) {
     ShowMessageBox(Tr("Configuration", "bladPlikuUstawien") + QString::fromStdString(e.what()),
                    true);
@@ -400,6 +409,8 @@ void TDlgkonfig::FormActivate() {
   // the values even when the file cannot be written or is gone.
   snapshot_ = SettingsText();
   snapshotInFile_ = false;
+  activationFile_ = GlobalSettings().SettingsFile;
+  activationCaption_ = caption_;
   try {
     SaveKonfig(ProgramFolder() + QString::fromLatin1(SnapshotFileName));
     snapshotInFile_ = true;
@@ -443,13 +454,37 @@ void TDlgkonfig::FormDestroy() {
   }
 }
 
-void TDlgkonfig::OkClick() {
+bool TDlgkonfig::OkClick() {
   if (calibrationChanged_ && KonfigHooks().LoadCalibration) KonfigHooks().LoadCalibration();
-  SaveGlobalSettings();
-  if (AutoSave.Checked()) SaveKonfig(GlobalSettings().SettingsFile);
+  // One file that cannot be written must not keep the other from being
+  // written, and the operator must learn of every one that failed.
+  QStringList failures;
+  try {
+    SaveGlobalSettings();
+  } catch (const IoError& e) {
+    failures.append(QString::fromStdString(e.what()));
+  }
+  if (AutoSave.Checked()) {
+    try {
+      SaveKonfig(GlobalSettings().SettingsFile);
+    } catch (const IoError& e) {
+      failures.append(QString::fromStdString(e.what()));
+    }
+  }
+  if (failures.isEmpty()) return true;
+  ShowMessageBox(Tr("Configuration", "bladPlikuUstawien") + failures.join(QStringLiteral("\r\n")),
+                 true);
+  return false;
 }
 
 void TDlgkonfig::cancelClick() {
+  // A file loaded or saved under another name during this showing no longer
+  // names the settings in force: the name of the activation comes back, so
+  // that the next AutoSave cannot overwrite that file with other values.
+  if (!activationFile_.isEmpty()) {
+    GlobalSettings().SetSettingsFile(activationFile_);
+    caption_ = activationCaption_;
+  }
   // A "work.mc" that this showing could not write is an older one: the
   // snapshot in memory is used instead.
   const QString path = ProgramFolder() + QString::fromLatin1(SnapshotFileName);
@@ -483,10 +518,21 @@ bool TDlgkonfig::OdczytClick(const QString& fileName) {
     ShowMessageBox(Tr("Configuration", "nazwaPlikuZaDluga") + fileName, true);
     return false;
   }
-  LoadKonfig(fileName);
+  const TKonfigLoadResult r = LoadKonfig(fileName);
+  if (r.found && !r.IsSettingsFile()) {
+    // Nothing was applied; the file stays what it was and is not adopted.
+    ReportNoSettingsFile(fileName);
+    return false;
+  }
   GlobalSettings().SetSettingsFile(fileName);
   caption_ = fileName;
   return true;
+}
+
+void TDlgkonfig::ReportNoSettingsFile(const QString& fileName) {
+  ShowMessageBox(Tr("Configuration", "nieJestPlikiemUstawien") + QStringLiteral("\r\n") +
+                     ResolveFileName(fileName),
+                 true);
 }
 
 // ---- enable rules and units ----
@@ -642,7 +688,7 @@ void TDlgkonfig::SaveKonfig(const QString& fileName) const {
   WriteFile(ResolveFileName(fileName), SettingsText());
 }
 
-QStringList TDlgkonfig::ApplySettingsText(const QByteArray& text) {
+TKonfigApplyResult TDlgkonfig::ApplySettingsText(const QByteArray& text) {
   // Every line is converted first; only then are the good ones applied, in
   // file order, so a bad line never stops the load half-way.
   struct Pending {
@@ -687,7 +733,7 @@ QStringList TDlgkonfig::ApplySettingsText(const QByteArray& text) {
       e->SetValue(p.number);
   }
   ApplyMachineLimits();
-  return skipped;
+  return {static_cast<int>(pending.size()), skipped};
 }
 
 TKonfigLoadResult TDlgkonfig::LoadKonfig(const QString& fileName) {
@@ -715,7 +761,9 @@ TKonfigLoadResult TDlgkonfig::LoadKonfig(const QString& fileName) {
     throw IoError("cannot read " + path.toStdString() + ": " + f.errorString().toStdString());
   f.close();
   result.found = true;
-  result.skippedLines = ApplySettingsText(bytes);
+  const TKonfigApplyResult applied = ApplySettingsText(bytes);
+  result.applied = applied.applied;
+  result.skippedLines = applied.skippedLines;
   if (!result.skippedLines.isEmpty())
     ShowMessageBox(Tr("Configuration", "zlyWierszKonfiga") + "\r\n" +
                        result.skippedLines.join(QStringLiteral("\r\n")),

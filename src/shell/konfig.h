@@ -45,7 +45,16 @@ TKonfigHooks& KonfigHooks();
 // Result of LoadKonfig.
 struct TKonfigLoadResult {
   bool found = false;        // the file existed and was read
+  int applied = 0;           // lines that set a control
   QStringList skippedLines;  // lines whose value could not be converted
+  // A file that was read but set no control is no settings file.
+  bool IsSettingsFile() const { return applied > 0; }
+};
+
+// What applying settings text did.
+struct TKonfigApplyResult {
+  int applied = 0;
+  QStringList skippedLines;
 };
 
 class TDlgkonfig {
@@ -124,11 +133,17 @@ class TDlgkonfig {
   void FormDeactivate();
   // Writes the record; a failure is shown (nothing above it could catch it).
   void FormDestroy();
-  void OkClick();
+  // Writes the record and, with AutoSave, the current settings file. Each file
+  // that can be written is written; every failure is named in one error box.
+  // Returns whether all writes succeeded.
+  bool OkClick();
+  // Restores every stored control and the current settings file name (and
+  // caption) as they were at the activation.
   void cancelClick();
   // Save as / load with the name the file dialog gave. A name that does not fit
-  // the record is refused with a message (nothing written or loaded); returns
-  // whether the operation was done.
+  // the record is refused with a message (nothing written or loaded); so is a
+  // file to load that sets no control (it is no settings file and does not
+  // become the current one). Returns whether the operation was done.
   bool zapisClick(const QString& fileName);
   bool OdczytClick(const QString& fileName);
   void updateactiv();
@@ -156,7 +171,7 @@ class TDlgkonfig {
   // cannot be converted are skipped and reported once; the rest is applied.
   TKonfigLoadResult LoadKonfig(const QString& fileName);
   // Applies settings text as LoadKonfig does (without the file).
-  QStringList ApplySettingsText(const QByteArray& text);
+  TKonfigApplyResult ApplySettingsText(const QByteArray& text);
 
   // "Velmarosta.gcf" in the program's folder; SaveGlobalSettings raises IoError.
   void SaveGlobalSettings();
@@ -169,6 +184,8 @@ class TDlgkonfig {
   // them are lowered to them.
   void ApplyMachineLimits();
   void SetStepsForUnit();
+  // The box for a file that sets no control: it was not loaded.
+  static void ReportNoSettingsFile(const QString& fileName);
   static QString UnitName();
 
   std::vector<TControl*> components_;
@@ -176,6 +193,8 @@ class TDlgkonfig {
   QString buildDate_;
   QByteArray snapshot_;          // settings text at the last activation
   bool snapshotInFile_ = false;  // that activation wrote "work.mc"
+  QString activationFile_;       // current settings file name at the last activation
+  QString activationCaption_;
   bool calibrationChanged_ = false;
   bool reprepare_ = false;
   bool portChanged_ = false;

@@ -2,6 +2,8 @@
 // defaults for missing or unreadable values.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "dupl_fixture.h"
 #include "project/profile_ini.h"
 
@@ -22,7 +24,7 @@ TEST_F(DuplicationFixture, SavedSectionReplacesTheOldOneAndKeepsOtherSections) {
   dlg.VLineDistance = 1;
   dlg.HLineDistance = 200;
   dlg.SaveParams(path);
-  const QString dp(LocaleDecimalPoint());
+  const QString dp(FileDecimalPoint());
   EXPECT_EQ(QString::fromLatin1(test::ReadAll(path)),
             "[Other]\r\nkeep=1\r\n[Tail]\r\nz=2\r\n[Duplication_parameters]\r\n"
             "Number of elements in a row=3\r\nNumber of rows=2\r\n"
@@ -94,6 +96,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "Space between the rows=-6e7\n",
                  true, 2, 1, 20, 15, 200, 200}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The 8-bit file cannot hold the Arabic separator: it is written with one it
+// can hold and reads back in every locale.
+TEST_F(DuplicationFixture, ParametersReadBackUnderEveryLocale) {
+  for (const char* name : {"ar_SA", "fa_IR", "pl_PL", "C"}) {
+    SCOPED_TRACE(name);
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    const QString path = dir.filePath(QStringLiteral("%1.dpl").arg(name));
+    dlg.ElementShift = 22.5;
+    dlg.RowShift = 0.125;
+    dlg.SaveParams(path);
+    dlg.ElementShift = dlg.RowShift = 0;
+    ASSERT_TRUE(dlg.LoadParams(path));
+    EXPECT_EQ(dlg.ElementShift, 22.5);
+    EXPECT_EQ(dlg.RowShift, 0.125);
+  }
+  QLocale::setDefault(QLocale::c());
+}
 
 TEST_F(DuplicationFixture, MissingFileGivesNoParameters) {
   EXPECT_FALSE(dlg.LoadParams(dir.filePath("none.dpl")));

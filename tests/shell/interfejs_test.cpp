@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -59,6 +60,7 @@ TEST_F(LanguageFolder, DetectionTable) {
   };
   const Case cases[] = {
       {44, {}, "US", 1, ""},
+      {0, {}, "US", 1, ""},  // no country (no territory): no dealer preset
       {1, {}, "US", 1, "TARVIK"},
       {1, {"PL"}, "PL", 48, "TARVIK"},
       {48, {}, "PL", 48, ""},
@@ -107,6 +109,49 @@ TEST_F(LanguageFolder, ChosenLanguageMissingFallsBackToUsWithoutMessage) {
   ASSERT_TRUE(t.DetectLanguage(1));
   EXPECT_EQ(t.Translate("Universal", "lang"), "US");
   EXPECT_TRUE(rec.requests.isEmpty());
+}
+
+TEST_F(LanguageFolder, TheLoadedFileNamesTheToolkitsLanguage) {
+  WriteLanguages({"US", "PL"});
+  struct Case {
+    int country;
+    QStringList args;
+    const char* asked;
+    const char* loaded;
+    const char* toolkit;
+  } cases[] = {
+      {48, {}, "PL", "PL", "pl"},   {49, {}, "DE", "US", ""},  // German system, no German file
+      {44, {"DE"}, "DE", "US", ""},                            // the "DE" switch likewise
+      {966, {}, "SA", "US", ""},    {1, {}, "US", "US", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    SetCommandLine(c.args);
+    tInterfejs t;
+    ASSERT_TRUE(t.DetectLanguage(c.country));
+    EXPECT_EQ(t.LanguageCode(), c.asked);
+    EXPECT_EQ(t.LoadedLanguageCode(), c.loaded);
+    EXPECT_EQ(ToolkitLanguageOf(t.LoadedLanguageCode()), c.toolkit);
+  }
+  EXPECT_EQ(ToolkitLanguageOf("SA"), "ar");
+  EXPECT_EQ(ToolkitLanguageOf("CN"), "zh_CN");
+}
+
+TEST_F(LanguageFolder, AFolderNamedLikeALanguageFileIsNoFile) {
+  WriteLanguages({"US"});
+  ASSERT_TRUE(QDir().mkpath(Path("PL")));
+  ScopedMessageRecorder rec;
+  tInterfejs t;
+  EXPECT_TRUE(t.DetectLanguage(48));
+  EXPECT_EQ(t.LoadedLanguageCode(), "US");
+  EXPECT_EQ(t.Translate("Universal", "lang"), "US");
+  EXPECT_TRUE(rec.requests.isEmpty()) << rec.lastText().toStdString();
+
+  // With a folder in the place of the US file as well, no file is found.
+  ASSERT_TRUE(QFile::remove(Path("US")));
+  ASSERT_TRUE(QDir().mkpath(Path("US")));
+  EXPECT_FALSE(t.LoadLanguage("PL"));
+  EXPECT_EQ(rec.lastText(), "Application could't work without file: \r\n" + Path("US"));
 }
 
 TEST_F(LanguageFolder, NoFileAtAllNamesTheUsFile) {
@@ -211,7 +256,12 @@ TEST(CountryCode, TerritoryTableAndDefault) {
   platform::SetCountryCodeOverride(421);
   EXPECT_EQ(platform::SystemCountryCode(), 421);
   platform::SetCountryCodeOverride(std::nullopt);
-  EXPECT_GT(platform::SystemCountryCode(), 0);
+  EXPECT_GE(platform::SystemCountryCode(), 0);
+  // No territory (the C / POSIX locale) is no country, not the United States.
+  EXPECT_EQ(platform::CountryCodeOfLocale(QLocale::c()), 0);
+  EXPECT_EQ(platform::CountryCodeOfLocale(QLocale(QStringLiteral("pl_PL"))), 48);
+  EXPECT_EQ(platform::CountryCodeOfLocale(QLocale(QStringLiteral("ar_SA"))), 966);
+  EXPECT_EQ(platform::CountryCodeOfLocale(QLocale(QStringLiteral("es_CL"))), 0);
 }
 
 }  // namespace

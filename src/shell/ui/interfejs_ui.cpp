@@ -1,10 +1,35 @@
 #include "shell/ui/interfejs_ui.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
+#include "shell/interfejs.h"
+
 namespace vm::ui {
+
+bool InstallToolkitTranslation(const QString& loadedLanguageCode) {
+  static QPointer<QTranslator> installed;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  const QString name = ToolkitLanguageOf(loadedLanguageCode);
+  if (name.isEmpty()) return false;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_") + name,
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
+}
 
 void ReverseMenu(QMenuBar* menu) {
   if (menu == nullptr) return;

@@ -1,10 +1,18 @@
-// Right-to-left layout helpers for the windows of a right-to-left language.
+// The toolkit's side of the localisation: its own translation, and the
+// right-to-left layout helpers for the windows of a right-to-left language.
 #pragma once
 
 class QMenuBar;
+class QString;
 class QWidget;
 
 namespace vm::ui {
+
+// Installs the toolkit's own translation (the buttons and labels of file
+// dialogs and message boxes) for the language file in use, in place of any
+// installed before; "US" or a language without one leaves the toolkit in
+// English. Returns whether a translation is installed.
+bool InstallToolkitTranslation(const QString& loadedLanguageCode);
 
 // Reverses the order of the top-level items of a menu bar; submenus keep
 // their order. The menu bar first takes its parent's layout direction.

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -19,7 +18,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTranslator>
 
 #include "drawing/definicje.h"
 #include "machine/serial.h"
@@ -36,6 +34,7 @@
 #include "shell/options.h"
 #include "shell/os_check.h"
 #include "shell/program_info.h"
+#include "shell/ui/interfejs_ui.h"
 #include "shell/ui/konfig_dialog.h"
 #include "shell/version.h"
 
@@ -43,24 +42,6 @@ namespace vm::ui {
 
 namespace {
 TMainForm* g_mainForm = nullptr;
-
-// The toolkit's own texts (the buttons and labels of the open dialog and of
-// message boxes) in the program's language. A missing translation leaves them
-// in English.
-void InstallToolkitTranslation(const QString& languageCode) {
-  static const std::map<QString, QString> kLocales = {
-      {"PL", "pl"}, {"DE", "de"}, {"RU", "ru"}, {"CN", "zh_CN"}, {"SK", "sk"},
-      {"IT", "it"}, {"ES", "es"}, {"SA", "ar"}, {"HU", "hu"},    {"FR", "fr"}};
-  const auto it = kLocales.find(languageCode);
-  if (it == kLocales.end()) return;
-  auto* translator = new QTranslator(qApp);
-  if (translator->load(QStringLiteral("qtbase_") + it->second,
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator);
-  } else {
-    delete translator;
-  }
-}
 }  // namespace
 
 TMainForm* MainForm() { return g_mainForm; }
@@ -110,7 +91,8 @@ bool TMainForm::FormCreate() {
     return false;
   }
   if (!lang || !lang->Loaded()) return false;
-  const QString languageCode = lang->LanguageCode();
+  // The toolkit speaks the language of the file in use, not the one asked for.
+  const QString languageCode = lang->LoadedLanguageCode();
   InstallInterfejs(std::move(lang));
   InstallToolkitTranslation(languageCode);
   TranslateForm();
