@@ -1150,7 +1150,14 @@ void Thpgl::ReadDxfSpline(tfigura& figure) {
   }
   const TPointD& firstControl = controls.front();
   const TPointD& lastControl = controls.back();
-  if (nc == 4 && controls[0] == controls[1] && controls[2] == controls[3]) {
+  // Four control points with equal pairs are a straight line from the first
+  // to the last when the knots are clamped (or missing); uniform knots start
+  // and end the curve elsewhere, so it is evaluated.
+  const bool clampedOrNone =
+      nk < 8 ||
+      (std::all_of(knots.begin(), knots.begin() + 4, [&](double k) { return k == knots[0]; }) &&
+       std::all_of(knots.end() - 4, knots.end(), [&](double k) { return k == knots.back(); }));
+  if (nc == 4 && controls[0] == controls[1] && controls[2] == controls[3] && clampedOrNone) {
     AddDxfPoint(figure, firstControl.X, firstControl.Y);
     AddDxfPoint(figure, lastControl.X, lastControl.Y);
     return;

@@ -199,7 +199,8 @@ TEST(BSpline, SpanPointsReachTheEndOfEverySpan) {
   }
   // Two separate cubic pieces (knots in groups of four): span 3 ends on the
   // first piece's last control point, span 7 starts on the second's first.
-  const std::vector<TPointD> two{{0, 0}, {1, 2}, {3, 2}, {4, 0}, {10, 10}, {11, 12}, {13, 12}, {14, 10}};
+  const std::vector<TPointD> two{{0, 0},   {1, 2},   {3, 2},   {4, 0},
+                                 {10, 10}, {11, 12}, {13, 12}, {14, 10}};
   TBSplineCurve chain;
   chain.BSplinePrepare(3, 7, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2});
   EXPECT_EQ(chain.SpanPoint(3, 1, two), (TPointD{4, 0}));

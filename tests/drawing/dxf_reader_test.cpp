@@ -676,7 +676,8 @@ struct CurveFit {
 };
 CurveFit Fit(const std::vector<TPointD>& curve, const std::vector<TPointI>& pts) {
   CurveFit f;
-  for (const TPointD& q : curve) f.curveToFigure = std::max(f.curveToFigure, DistanceToPolyline(q, pts));
+  for (const TPointD& q : curve)
+    f.curveToFigure = std::max(f.curveToFigure, DistanceToPolyline(q, pts));
   for (const TPointI& p : pts) {
     double best = 1e300;
     for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
@@ -719,8 +720,8 @@ TEST_F(DxfReader, UnclampedSplinesStartAndEndOnTheirCurve) {
   // A closed periodic spline (flags 11) of degree 3 over the corners of a
   // square, its first three control points repeated, knots 0..10: it starts
   // and ends at (P0 + 4 P1 + P2) / 6 = (83.33, 16.67) mm and closes on itself.
-  const std::vector<TPointD> ring{{0, 0},     {100, 0}, {100, 100}, {0, 100},
-                                  {0, 0},     {100, 0}, {100, 100}};
+  const std::vector<TPointD> ring{{0, 0}, {100, 0}, {100, 100}, {0, 100},
+                                  {0, 0}, {100, 0}, {100, 100}};
   std::vector<double> knots;
   for (int i = 0; i <= 10; ++i) knots.push_back(i);
   const Drawing closed = ReadBody(SplineEntity(11, 3, knots, ring));
@@ -750,6 +751,16 @@ TEST_F(DxfReader, UnclampedSplinesStartAndEndOnTheirCurve) {
   const CurveFit waveFit = Fit(waveCurve, op);
   EXPECT_LT(waveFit.curveToFigure, 4);
   EXPECT_LT(waveFit.figureToCurve, 1);
+
+  // Control points in equal pairs with uniform knots: not the straight line
+  // from the first to the last control point, but the curve's own piece of it.
+  const std::vector<TPointD> pairs{{0, 0}, {0, 0}, {60, 0}, {60, 0}};
+  const std::vector<double> even{0, 1, 2, 3, 4, 5, 6, 7};
+  const Drawing line = ReadBody(SplineEntity(8, 3, even, pairs));
+  ASSERT_EQ(line.figures.size(), 1u);
+  const auto pairsCurve = TrueCurve(3, even, pairs, 10);
+  EXPECT_NEAR(line.figures[0].Points.front().X, pairsCurve.front().X, 1);  // 10 mm, not 0
+  EXPECT_NEAR(line.figures[0].Points.back().X, pairsCurve.back().X, 1);    // 50 mm, not 60
 }
 
 TEST_F(DxfReader, BezierPieceSplinesStayWithinATenthOfAMillimetre) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QDir>
@@ -86,15 +85,16 @@ TEST_F(HpglReader, OnlyPenMovesMoveThePen) {
             "CI50;AA0,0,90;PD8000,4000,8000,8000,4000,8000,4000,4000;PU;",
             {square}},
            // The reader's own "C" (draw to) and "M" (move to) are absolute moves.
-           {"PR;C10,0;C10,10;M50,50;PD10,0;PU;", {{{0, 0}, {10, 0}, {10, 10}}, {{50, 50}, {60, 50}}}},
+           {"PR;C10,0;C10,10;M50,50;PD10,0;PU;",
+            {{{0, 0}, {10, 0}, {10, 10}}, {{50, 50}, {60, 50}}}},
        }) {
     const auto figs = ReadAll(c.text);
     ASSERT_EQ(figs.size(), c.figures.size()) << c.text;
     for (std::size_t i = 0; i < figs.size(); ++i)
       EXPECT_EQ(figs[i].Points, c.figures[i]) << c.text << " figure " << i;
   }
-  EXPECT_FALSE(ReadAll("IN;SP1;PU4000,4000;PW0.35,1;PD8000,4000,8000,8000,4000,8000,4000,4000;PU;")[0]
-                   .Open);
+  EXPECT_FALSE(
+      ReadAll("IN;SP1;PU4000,4000;PW0.35,1;PD8000,4000,8000,8000,4000,8000,4000,4000;PU;")[0].Open);
 }
 
 TEST_F(HpglReader, RelativeMovesFollowThePlotter) {

@@ -73,7 +73,8 @@ TEST_F(DotsJob, NoMoveGoesToAPointWithNothingToCut) {
 
   // Every point the wire reaches, against the points of the dots (1 mm).
   const tfigura& first = *w.Figures.at(static_cast<std::size_t>(w.FirstFigure));
-  test::MPoint at = test::ToMachine(w, first.Points.at(static_cast<std::size_t>(first.EntryVertex)));
+  test::MPoint at =
+      test::ToMachine(w, first.Points.at(static_cast<std::size_t>(first.EntryVertex)));
   std::vector<test::MPoint> reached{at};
   for (const sim::JobCommand& c : Decode(job)) {
     if (c.letter != 'a') continue;

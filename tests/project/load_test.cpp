@@ -296,9 +296,9 @@ TEST_F(LoadTest, PlotShapesNotReadAndScalesNotAppliedAreTold) {
   EXPECT_TRUE(Errors().isEmpty());
   ASSERT_EQ(messages.requests.size(), 1);
   EXPECT_EQ(messages.requests[0].icon, MessageIcon::Information);
-  EXPECT_EQ(messages.requests[0].text,
-            Tr("Project_window", "pominieteInstrukcjeRysujace") + "AA 1, CI 2, WG 1\r\n" +
-                Tr("Project_window", "skalaPominieta"));
+  EXPECT_EQ(messages.requests[0].text, Tr("Project_window", "pominieteInstrukcjeRysujace") +
+                                           "AA 1, CI 2, WG 1\r\n" +
+                                           Tr("Project_window", "skalaPominieta"));
 
   // A plot of circles alone is refused with that reason.
   messages.requests.clear();
@@ -319,7 +319,8 @@ TEST_F(LoadTest, FiguresWithoutExtentAreLeftOutAndTold) {
   const QString dots =
       "0|LINE|8|0|10|50|20|50|11|50|21|50|0|ARC|8|0|10|60|20|60|40|0|50|0|51|90|"
       "0|CIRCLE|8|0|10|70|20|70|40|0|0|LWPOLYLINE|8|0|90|1|70|1|10|80|20|20|";
-  const QString plate = "0|LWPOLYLINE|8|0|90|4|70|1|10|0|20|0|10|200|20|0|10|200|20|100|10|0|20|100|";
+  const QString plate =
+      "0|LWPOLYLINE|8|0|90|4|70|1|10|0|20|0|10|200|20|0|10|200|20|100|10|0|20|100|";
   TMDIChild w;
   ASSERT_TRUE(w.Load(Write("plate.dxf", drawing(dots + plate))));
   EXPECT_EQ(w.FigureCount(), 1);
@@ -330,8 +331,9 @@ TEST_F(LoadTest, FiguresWithoutExtentAreLeftOutAndTold) {
   // A plot's pen put down without a move, or onto its own point.
   messages.requests.clear();
   TMDIChild p;
-  ASSERT_TRUE(p.Load(Write("dots.plt", "IN;SP1;PU500,500;PD;PU;PU0,0;PD400,0,400,400;PU;"
-                                       "PU600,600;PD600,600;PU;")));
+  ASSERT_TRUE(p.Load(Write("dots.plt",
+                           "IN;SP1;PU500,500;PD;PU;PU0,0;PD400,0,400,400;PU;"
+                           "PU600,600;PD600,600;PU;")));
   EXPECT_EQ(p.FigureCount(), 1);
   ASSERT_EQ(messages.requests.size(), 1);
   EXPECT_EQ(messages.requests[0].text, Tr("Project_window", "pominieteKropki") + "2");
@@ -348,9 +350,9 @@ TEST_F(LoadTest, FiguresWithoutExtentAreLeftOutAndTold) {
 
 TEST_F(LoadTest, ADrawingOnlyInPaperSpaceIsRefusedWithThatReason) {
   TMDIChild w;
-  EXPECT_FALSE(w.Load(Write("sheet.dxf",
-                            DxfText("0|SECTION|2|ENTITIES|0|LINE|67|1|8|0|10|0|20|0|11|5|21|5|"
-                                    "0|CIRCLE|67|1|8|0|10|0|20|0|40|3|0|ENDSEC|0|EOF"))));
+  EXPECT_FALSE(
+      w.Load(Write("sheet.dxf", DxfText("0|SECTION|2|ENTITIES|0|LINE|67|1|8|0|10|0|20|0|11|5|21|5|"
+                                        "0|CIRCLE|67|1|8|0|10|0|20|0|40|3|0|ENDSEC|0|EOF"))));
   EXPECT_EQ(Errors(), QStringList{Tr("Project_window", "tylkoPapier") + "2"});
   ExpectClosedEmpty(w);
 }
