@@ -25,9 +25,12 @@ class HpglReader : public ::testing::Test {
     return path;
   }
 
-  // Reads every figure the way a project load does; invalid figures are dropped.
-  std::vector<tfigura> ReadAll(const QByteArray& text) {
-    Thpgl r;
+  // Reads every figure the way a project load does; invalid figures are
+  // dropped. With `reader` given, that reader reads, and its counts of what
+  // it left out can be looked at afterwards.
+  std::vector<tfigura> ReadAll(const QByteArray& text, Thpgl* reader = nullptr) {
+    Thpgl own;
+    Thpgl& r = reader != nullptr ? *reader : own;
     EXPECT_EQ(r.Open(Write(text), 1), 0);
     std::vector<tfigura> out;
     int calls = 0;
@@ -129,17 +132,10 @@ TEST_F(HpglReader, RelativeMovesFollowThePlotter) {
 
 TEST_F(HpglReader, DrawingInstructionsAndScalesAreCountedNotDrawn) {
   Thpgl r;
-  ASSERT_EQ(r.Open(Write("IN;SC0,100,0,100;PU0,0;PD100,0;AA0,0,90;CI50;CI25,5;PU;EA10,10;ER5,5;"
-                         "RA1,1;RR2,2;EW5,0,90;WG5,0,90;AR10,0,45;CI;PD100,100;PU;"),
-                   1),
-            0);
-  std::vector<tfigura> figs;
-  while (!r.AtEof) {
-    tfigura f;
-    r.ReadFigure(f);
-    if (f.Valid) figs.push_back(std::move(f));
-  }
-  r.Close();
+  const auto figs = ReadAll(
+      "IN;SC0,100,0,100;PU0,0;PD100,0;AA0,0,90;CI50;CI25,5;PU;EA10,10;ER5,5;"
+      "RA1,1;RR2,2;EW5,0,90;WG5,0,90;AR10,0,45;CI;PD100,100;PU;",
+      &r);
   ASSERT_EQ(figs.size(), 2u);
   EXPECT_EQ(figs[0].Points, (Points{{0, 0}, {100, 0}}));
   // The arcs moved no pen: the next figure starts where PU left it.
@@ -150,9 +146,7 @@ TEST_F(HpglReader, DrawingInstructionsAndScalesAreCountedNotDrawn) {
 
   // "SC;" alone turns scaling off: nothing to tell.
   Thpgl off;
-  ASSERT_EQ(off.Open(Write("IN;SC;PU0,0;PD10,0;PU;"), 1), 0);
-  tfigura f;
-  while (!off.AtEof) off.ReadFigure(f);
+  ReadAll("IN;SC;PU0,0;PD10,0;PU;", &off);
   EXPECT_FALSE(off.ScaleIgnored);
 }
 
@@ -273,18 +267,11 @@ TEST_F(HpglReader, EncodedPolylineDataIsNotReadAsInstructions) {
   // down) and runs to the ";" that ends the instruction; each encoded
   // polyline is counted. An empty "PE;" holds no polyline.
   Thpgl r;
-  ASSERT_EQ(r.Open(Write("IN;PS16800,23760;PE<=\xbf\xbf"
-                         "cPD\xc8;SP1;PU0,0;PD10,0;PU;"
-                         "PE:\xc1Q<dc;PE;PE7<=ab"),
-                   1),
-            0);
-  std::vector<tfigura> figs;
-  while (!r.AtEof) {
-    tfigura f;
-    r.ReadFigure(f);
-    if (f.Valid) figs.push_back(std::move(f));
-  }
-  r.Close();
+  const auto figs = ReadAll(
+      "IN;PS16800,23760;PE<=\xbf\xbf"
+      "cPD\xc8;SP1;PU0,0;PD10,0;PU;"
+      "PE:\xc1Q<dc;PE;PE7<=ab",
+      &r);
   ASSERT_EQ(figs.size(), 1u);
   EXPECT_EQ(figs[0].Points, (Points{{0, 0}, {10, 0}}));
   EXPECT_EQ(r.SkippedEncodedPolylines, 3);
