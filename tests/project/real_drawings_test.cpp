@@ -242,13 +242,16 @@ bool ReferenceFigures(const QString& file, std::vector<TBoxFigure>& out, QString
 TEST(RealDrawings, DxfFiguresMatchAnIndependentReading) {
   if (!QFileInfo(DrawingsFolder()).isDir()) GTEST_SKIP() << "no folder of drawings";
   const QFileInfoList files = Drawings({"*.dxf"});
-  ASSERT_FALSE(files.isEmpty()) << DrawingsFolder().toStdString();
+  if (files.isEmpty()) GTEST_SKIP() << "no DXF drawings";
   constexpr double kTolerance = 6;  // plotter units: 0.15 mm
   for (const QFileInfo& file : files) {
     SCOPED_TRACE(file.fileName().toStdString());
     std::vector<TBoxFigure> reference;
     QString error;
-    ASSERT_TRUE(ReferenceFigures(file.absoluteFilePath(), reference, error)) << error.toStdString();
+    if (!ReferenceFigures(file.absoluteFilePath(), reference, error)) {
+      ADD_FAILURE() << error.toStdString();
+      continue;
+    }
 
     ResetDrawingGlobals();
     std::vector<TBoxFigure> read;
