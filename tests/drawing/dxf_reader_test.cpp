@@ -752,6 +752,16 @@ TEST_F(DxfReader, UnclampedSplinesStartAndEndOnTheirCurve) {
   EXPECT_LT(waveFit.curveToFigure, 4);
   EXPECT_LT(waveFit.figureToCurve, 1);
 
+  // A spline flagged closed whose curve ends elsewhere is closed by joining
+  // its end to its start.
+  const Drawing flagged =
+      ReadBody(SplineEntity(9, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {10, 10}, {20, 10}, {30, 0}}));
+  ASSERT_EQ(flagged.figures.size(), 1u);
+  EXPECT_FALSE(flagged.figures[0].Open);
+  EXPECT_EQ(flagged.figures[0].Points.front(), (TPointI{0, 0}));
+  EXPECT_EQ(flagged.figures[0].Points.back(), (TPointI{0, 0}));
+  EXPECT_EQ(flagged.figures[0].Points.end()[-2], (TPointI{1200, 0}));
+
   // Control points in equal pairs with uniform knots: not the straight line
   // from the first to the last control point, but the curve's own piece of it.
   const std::vector<TPointD> pairs{{0, 0}, {0, 0}, {60, 0}, {60, 0}};
