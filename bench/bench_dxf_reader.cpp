@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -15,6 +16,32 @@
 #include "drawing/hpgl.h"
 
 namespace {
+
+// Writes the drawing text into the folder; its path, or empty on failure.
+QString WriteDrawing(const QTemporaryDir& dir, const char* name, const std::string& text) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) ||
+      f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+    return {};
+  return path;
+}
+
+// Reads the whole drawing once, as a load does; the number of points, or -1
+// when it cannot be opened.
+std::int64_t ReadWhole(const QString& path) {
+  vm::Thpgl reader;
+  if (reader.Open(path, 2) != 0) return -1;
+  std::int64_t points = 0;
+  vm::tfigura figure;
+  while (!reader.AtEof) {
+    figure.Points.clear();
+    reader.ReadFigure(figure);
+    points += static_cast<std::int64_t>(figure.Points.size());
+  }
+  reader.Close();
+  return points;
+}
 
 // A drawing as a typical CAD program writes it: right-aligned group codes,
 // CR LF line ends, closed polylines of 24 vertices with 4 decimals.
@@ -43,12 +70,7 @@ QString MakeDrawing(const QTemporaryDir& dir, std::size_t targetBytes, std::size
   }
   text += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   bytes = text.size();
-  const QString path = dir.filePath("bench.dxf");
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) ||
-      f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-    return {};
-  return path;
+  return WriteDrawing(dir, "bench.dxf", text);
 }
 
 void BM_DxfReader(benchmark::State& state) {
@@ -59,20 +81,12 @@ void BM_DxfReader(benchmark::State& state) {
     state.SkipWithError("cannot write the drawing");
     return;
   }
-  std::size_t points = 0;
   for (auto _ : state) {
-    vm::Thpgl reader;
-    if (reader.Open(path, 2) != 0) {
+    const std::int64_t points = ReadWhole(path);
+    if (points < 0) {
       state.SkipWithError("cannot open the drawing");
       return;
     }
-    vm::tfigura figure;
-    while (!reader.AtEof) {
-      figure.Points.clear();
-      reader.ReadFigure(figure);
-      points += figure.Points.size();
-    }
-    reader.Close();
     benchmark::DoNotOptimize(points);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -123,12 +137,7 @@ QString MakeSplineDrawing(const QTemporaryDir& dir, std::size_t& bytes) {
   }
   text += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   bytes = text.size();
-  const QString path = dir.filePath("splines.dxf");
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) ||
-      f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-    return {};
-  return path;
+  return WriteDrawing(dir, "splines.dxf", text);
 }
 
 void BM_DxfSplines(benchmark::State& state) {
@@ -139,21 +148,13 @@ void BM_DxfSplines(benchmark::State& state) {
     state.SkipWithError("cannot write the drawing");
     return;
   }
-  std::size_t points = 0;
+  std::int64_t points = 0;
   for (auto _ : state) {
-    points = 0;
-    vm::Thpgl reader;
-    if (reader.Open(path, 2) != 0) {
+    points = ReadWhole(path);
+    if (points < 0) {
       state.SkipWithError("cannot open the drawing");
       return;
     }
-    vm::tfigura figure;
-    while (!reader.AtEof) {
-      figure.Points.clear();
-      reader.ReadFigure(figure);
-      points += figure.Points.size();
-    }
-    reader.Close();
     benchmark::DoNotOptimize(points);
   }
   state.counters["points"] = static_cast<double>(points);
