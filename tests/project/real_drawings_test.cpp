@@ -2,7 +2,8 @@
 // of the folder named by VM_REAL_DRAWINGS (without it, the small corpus of
 // real drawings in tests/data/real) is opened as a project window's load
 // opens it, in every work mode; the job the cut sequencer writes is decoded,
-// and a plain-cutting job is laid over its drawing. One line per file and
+// and a plain-cutting job is laid over its drawing (every drawn figure reached,
+// every drawn edge cut, nothing cut through the drawing). One line per file and
 // mode tells what the operator would see and how long it took. Every DXF
 // drawing's figures are also compared with an independent reading of the
 // file (tests/scripts/dxf_reference.py, on ezdxf).
@@ -133,6 +134,7 @@ TEST(RealDrawings, OpenRoadInEveryMode) {
           const auto unreached = UnreachedFigures(w);
           if (!unreached.empty())
             line += QStringLiteral(", unreached: ") + FigureNumbers(unreached, 8);
+          EXPECT_TRUE(unreached.empty()) << file.fileName().toStdString() << " " << road.name;
         }
         QFile::remove(job);
         const TJobOutputMode code = CodeOf(w, road);
@@ -158,6 +160,8 @@ TEST(RealDrawings, OpenRoadInEveryMode) {
             if (!problems.isEmpty())
               line += QStringLiteral(", %1 problems: ").arg(problems.size()) +
                       problems.mid(0, 3).join(QStringLiteral("; "));
+            // The job cuts every drawn edge and nothing through the drawing.
+            EXPECT_TRUE(problems.isEmpty()) << file.fileName().toStdString() << " " << road.name;
           }
         } catch (const MessageError& e) {
           line += QStringLiteral(", job refused: ") + OneLine(MessageErrorText(e));
