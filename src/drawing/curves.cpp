@@ -154,21 +154,8 @@ void TBSplineCurve::BSplineInit(int degree, int last, const std::vector<double>&
                                 double step) {
   if (!(step > 0) || !std::isfinite(step)) throw RangeError("B-spline step is not positive");
   InitKnots(degree, last, knots);
-  bySpans_ = false;
   const int m = std::max(1, Round(1 / step));
   step_ = (u_[n_ + 1] - u_[k_ - 1]) / m;
-}
-
-void TBSplineCurve::BSplineInitSpans(int degree, int last, const std::vector<double>& knots,
-                                     const std::vector<int>& stepsPerSpan) {
-  InitKnots(degree, last, knots);
-  if (stepsPerSpan.size() != static_cast<std::size_t>(n_ - k_ + 2))
-    throw RangeError("B-spline steps per span do not match its spans");
-  bySpans_ = true;
-  spanSteps_ = stepsPerSpan;
-  span_ = k_ - 1;
-  sub_ = 0;
-  step_ = 0;
 }
 
 double TBSplineCurve::BSplineBasis(int i, int k, double t) const {
@@ -185,15 +172,30 @@ double TBSplineCurve::BSplineBasis(int i, int k, double t) const {
   return sum;
 }
 
+void TBSplineCurve::BSplinePrepare(int degree, int last, const std::vector<double>& knots) {
+  InitKnots(degree, last, knots);
+  step_ = 0;
+  t_ = u_[static_cast<std::size_t>(n_) + 1];  // no walk
+}
+
+TPointD TBSplineCurve::SpanPoint(int j, double t, const std::vector<TPointD>& controls) {
+  if (u_.empty() || j < k_ - 1 || j > n_)
+    throw RangeError("B-spline span " + std::to_string(j) + " outside the curve");
+  return EvaluateInSpan(j, t, controls);
+}
+
 TPointD TBSplineCurve::Evaluate(double t, const std::vector<TPointD>& controls) {
-  if (controls.size() < static_cast<std::size_t>(n_) + 1)
-    throw RangeError("B-spline needs " + std::to_string(n_ + 1) + " control points, the list has " +
-                     std::to_string(controls.size()));
   // Only the K bases of the knot span j (U[j] <= t < U[j+1]) can be non-zero;
   // they are built bottom-up with exactly the terms of BSplineBasis, so the
   // result equals the full sum over all control points.
   const auto span_end = std::upper_bound(u_.begin(), u_.begin() + n_ + 2, t);
-  const int j = static_cast<int>(span_end - u_.begin()) - 1;
+  return EvaluateInSpan(static_cast<int>(span_end - u_.begin()) - 1, t, controls);
+}
+
+TPointD TBSplineCurve::EvaluateInSpan(int j, double t, const std::vector<TPointD>& controls) {
+  if (controls.size() < static_cast<std::size_t>(n_) + 1)
+    throw RangeError("B-spline needs " + std::to_string(n_ + 1) + " control points, the list has " +
+                     std::to_string(controls.size()));
   const int lo = j - k_ + 1;  // first basis of the span; b[i - lo]
   std::vector<double>& b = work_;
   std::fill(b.begin(), b.end(), 0.0);
@@ -234,22 +236,6 @@ TPointD TBSplineCurve::Evaluate(double t, const std::vector<TPointD>& controls) 
 
 bool TBSplineCurve::BSplineNext(TPointD& p, const std::vector<TPointD>& controls) {
   if (u_.empty()) return false;
-  if (bySpans_) {
-    // The next step of a non-empty span; the end of the last span is not returned.
-    for (;;) {
-      if (span_ > n_) return false;
-      const int steps = spanSteps_[static_cast<std::size_t>(span_ - (k_ - 1))];
-      if (u_[span_] < u_[span_ + 1] && sub_ < steps) break;
-      ++span_;
-      sub_ = 0;
-    }
-    const int steps = spanSteps_[static_cast<std::size_t>(span_ - (k_ - 1))];
-    const double t = u_[span_] + (u_[span_ + 1] - u_[span_]) * sub_ / steps;
-    p = Evaluate(t, controls);
-    t_ = t;
-    ++sub_;
-    return true;
-  }
   if (t_ >= u_[n_ + 1]) return false;
   p = Evaluate(t_, controls);
   // Knots far from 0 can make the step smaller than the spacing of doubles

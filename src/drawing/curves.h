@@ -76,12 +76,15 @@ class TBSplineCurve {
   // when the list has too few knots, when the knots decrease, or for a
   // negative degree or a step that is not positive.
   void BSplineInit(int degree, int last, const std::vector<double>& knots, double step);
-  // The same curve, but the parameter walks every non-empty knot span
-  // U[j] .. U[j+1] (j = K-1 .. N) in its own number of equal steps,
-  // stepsPerSpan[j - (K-1)], so a span far longer in parameter than the others
-  // takes no samples away from them.
-  void BSplineInitSpans(int degree, int last, const std::vector<double>& knots,
-                        const std::vector<int>& stepsPerSpan);
+  // Fixes the curve alone (no walk), for evaluation span by span with SpanPoint.
+  void BSplinePrepare(int degree, int last, const std::vector<double>& knots);
+  // The curve at t in the knot span j (U[j] <= t <= U[j+1], K-1 <= j <= N):
+  // the span's own polynomial, so at the span's end it is the limit from
+  // inside the span (the end of the curve at U[N+1], or the end of a Bezier
+  // piece before a knot that repeats K times).
+  TPointD SpanPoint(int j, double t, const std::vector<TPointD>& controls);
+  // Knot j of the curve (0 .. N + K).
+  double Knot(int j) const { return u_.at(static_cast<std::size_t>(j)); }
   // Control-point weights (one per control point) make the curve rational;
   // null (the default) evaluates the plain B-spline.
   void SetWeights(const std::vector<double>* weights) { weights_ = weights; }
@@ -96,6 +99,7 @@ class TBSplineCurve {
  private:
   void InitKnots(int degree, int last, const std::vector<double>& knots);
   TPointD Evaluate(double t, const std::vector<TPointD>& controls);
+  TPointD EvaluateInSpan(int j, double t, const std::vector<TPointD>& controls);
 
   int n_ = 0;  // N, the last control point
   int k_ = 0;  // K, the order
@@ -104,10 +108,6 @@ class TBSplineCurve {
   double step_ = 0;
   std::vector<double> work_;  // basis values of one evaluation
   const std::vector<double>* weights_ = nullptr;
-  bool bySpans_ = false;
-  std::vector<int> spanSteps_;
-  int span_ = 0;  // current span j (by spans)
-  int sub_ = 0;   // step within the span
 };
 
 // Cubic spline through a list of points (at least two, no two neighbours

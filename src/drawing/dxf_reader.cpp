@@ -41,6 +41,16 @@ constexpr std::int64_t kMaxDrawingPoints = 20'000'000;
 // point grows with the square of the degree.
 constexpr std::int32_t kMaxSplineDegree = 25;
 
+// A flattened spline keeps every chord within this of its curve (a chord is
+// halved while one of its quarter points strays further), at most this many
+// times per step.
+constexpr double kSplineToleranceMm = 0.05;
+constexpr int kSplineMaxHalvings = 10;
+
+// The end of a closed spline within this many plotter units of its start is
+// its start (the repeated control points meet to rounding).
+constexpr std::int64_t kCloseUnits = 2;
+
 // A sweep larger than one turn by more than this is folded into one turn.
 constexpr double kTurnTolerance = 1e-9;
 
@@ -114,6 +124,15 @@ std::string NumberText(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.10g", v);
   return text;
+}
+
+// Distance from p to the segment a-b.
+double DistanceToChord(TPointD p, TPointD a, TPointD b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy));
 }
 
 // Knots that come in groups of four equal values describe a chain of separate
@@ -572,13 +591,13 @@ static void ReadGroups(Thpgl& reader, TGroupValues<N>& g) {
 void Thpgl::ReadDxfLine(tfigura& figure) {
   double v[4] = {0, 0, 0, 0};  // 10, 20, 11, 21
   bool have[4] = {false, false, false, false};
-  bool skipped = false;
+  bool paper = false;
+  // A line of linetype "ByBlock" is read like any other: blocks are not read,
+  // so such a line is an ordinary line of the model (exploding a block keeps
+  // the linetype of its lines).
   while (!AtEof) {
     ReadLine();
-    if (CodeLinePending) {  // a value line
-      if (dxfTrimmed_ == "BYBLOCK" || dxfTrimmed_ == "ByBlock") skipped = true;
-      continue;
-    }
+    if (CodeLinePending) continue;  // a value line
     int slot;
     switch (GroupCodeNumber()) {
       case 0:
@@ -598,7 +617,7 @@ void Thpgl::ReadDxfLine(tfigura& figure) {
       case 67: {
         double space = 0;
         ReadDouble(space);
-        if (space == 1) skipped = true;  // paper space
+        paper = space == 1;
         continue;
       }
       default:
@@ -610,7 +629,11 @@ void Thpgl::ReadDxfLine(tfigura& figure) {
     }
   }
 end:
-  if (have[0] && have[1] && have[2] && have[3] && !skipped) {
+  if (paper) {
+    NotePaperSpace();
+    return;
+  }
+  if (have[0] && have[1] && have[2] && have[3]) {
     AddDxfPoint(figure, v[0], v[1]);
     AddDxfPoint(figure, v[2], v[3]);
   }
@@ -619,7 +642,11 @@ end:
 void Thpgl::ReadDxfCircle(tfigura& figure) {
   TGroupValues<8> g{{10, 20, 30, 40, 67, 210, 220, 230}};
   ReadGroups(*this, g);
-  if (g.PaperSpace() || !g.Has(10) || !g.Has(20) || !g.Has(40)) return;
+  if (g.PaperSpace()) {
+    NotePaperSpace();
+    return;
+  }
+  if (!g.Has(10) || !g.Has(20) || !g.Has(40)) return;
   const TPointD c{g.Get(10), g.Get(20)};
   const double r = g.Get(40);
   double n[3];
@@ -636,7 +663,10 @@ void Thpgl::ReadDxfCircle(tfigura& figure) {
 void Thpgl::ReadDxfEllipse(tfigura& figure) {
   TGroupValues<12> g{{10, 20, 11, 21, 31, 40, 41, 42, 67, 210, 220, 230}};
   ReadGroups(*this, g);
-  if (g.PaperSpace()) return;
+  if (g.PaperSpace()) {
+    NotePaperSpace();
+    return;
+  }
   for (int code : {10, 20, 11, 21, 40, 41, 42})
     if (!g.Has(code)) return;
   const TPointD c{g.Get(10), g.Get(20)};
@@ -700,7 +730,10 @@ void Thpgl::ReadDxfEllipse(tfigura& figure) {
 void Thpgl::ReadDxfArc(tfigura& figure) {
   TGroupValues<10> g{{10, 20, 30, 40, 50, 51, 67, 210, 220, 230}};
   ReadGroups(*this, g);
-  if (g.PaperSpace()) return;
+  if (g.PaperSpace()) {
+    NotePaperSpace();
+    return;
+  }
   for (int code : {10, 20, 40, 50, 51})
     if (!g.Has(code)) return;
   const TPointD c{g.Get(10), g.Get(20)};
@@ -874,7 +907,10 @@ void Thpgl::ReadDxfPolyline(tfigura& figure, bool lightweight) {
       v.pop_back();
       bulges.pop_back();
     }
-    if (paper) return;
+    if (paper) {
+      NotePaperSpace();
+      return;
+    }
     SetExtrusion(extruded ? normal : nullptr, elevation);
     if (flags & 4) {
       // A lightweight polyline has no spline-fit vertices.
@@ -890,6 +926,7 @@ void Thpgl::ReadDxfPolyline(tfigura& figure, bool lightweight) {
     noteHeader();
   }
   if (paper) {
+    NotePaperSpace();
     SkipPolylineVertices();
     return;
   }
@@ -1003,6 +1040,7 @@ void Thpgl::AddFitSpline(tfigura& figure, const std::vector<TPointD>& fits, bool
 }
 
 void Thpgl::ReadDxfSpline(tfigura& figure) {
+  const std::int32_t startLine = LineCount;  // the line that names the entity
   std::int32_t flags = 0, degree = 0, knotCount = 0, controlCount = 0;
   bool haveFlags = false, haveDegree = false, haveKnotCount = false, haveControlCount = false;
   bool paper = false;
@@ -1094,7 +1132,10 @@ void Thpgl::ReadDxfSpline(tfigura& figure) {
         break;
     }
   }
-  if (paper) return;
+  if (paper) {
+    NotePaperSpace();
+    return;
+  }
   const bool closed = (flags & 1) != 0;
   // The counts in the header only announce the lists; the lists read are used.
   const std::size_t nc = controls.size();
@@ -1109,7 +1150,14 @@ void Thpgl::ReadDxfSpline(tfigura& figure) {
   }
   const TPointD& firstControl = controls.front();
   const TPointD& lastControl = controls.back();
-  if (nc == 4 && controls[0] == controls[1] && controls[2] == controls[3]) {
+  // Four control points with equal pairs are a straight line from the first
+  // to the last when the knots are clamped (or missing); uniform knots start
+  // and end the curve elsewhere, so it is evaluated.
+  const bool clampedOrNone =
+      nk < 8 ||
+      (std::all_of(knots.begin(), knots.begin() + 4, [&](double k) { return k == knots[0]; }) &&
+       std::all_of(knots.end() - 4, knots.end(), [&](double k) { return k == knots.back(); }));
+  if (nc == 4 && controls[0] == controls[1] && controls[2] == controls[3] && clampedOrNone) {
     AddDxfPoint(figure, firstControl.X, firstControl.Y);
     AddDxfPoint(figure, lastControl.X, lastControl.Y);
     return;
@@ -1126,31 +1174,12 @@ void Thpgl::ReadDxfSpline(tfigura& figure) {
   for (std::size_t i = 0; i + 1 < nc; ++i) polygon += DistanceD(controls[i], controls[i + 1]);
   const double lc = DxfLengthToMm(polygon);
   const double s = std::min(2.0, std::max(0.5, lc / (96.0 * static_cast<double>(nc))));
-  const double segments = std::max(4.0, lc / s);
-  if (!std::isfinite(segments)) BadDxfValue(NumberText(lc));
-  ReserveCurvePoints(figure, segments + 2);
-  double step = std::min(0.25, 1 / segments);
-  const std::int32_t m = std::max<std::int32_t>(4, Round(1 / step));
-  step = 1.0 / m;
+  if (!std::isfinite(lc / s)) BadDxfValue(NumberText(lc));
 
-  TPointD p;
-  if (nk % 4 == 0 && nc % 4 == 0 && nk == nc + 4 && nk != 12 && KnotsInGroupsOfFour(knots)) {
-    // A chain of cubic Bezier pieces, four control points each. A short chain
-    // would get a step past the end of every piece and shrink to the chord
-    // from its first to its last control point; each piece keeps at least its
-    // end point.
-    step = std::min(1.0, step * static_cast<double>(nc));
-    ReserveCurvePoints(figure, static_cast<double>(nc) / 4 / step + 2);
-    AddDxfPoint(figure, firstControl.X, firstControl.Y);
-    TBezierCurve bezier;
-    for (std::size_t g = 0; g < nc; g += 4) {
-      bezier.BezierInit(3, step);
-      while (bezier.BezierNext(p, controls, static_cast<int>(g), w)) AddDxfPoint(figure, p.X, p.Y);
-    }
-    AddDxfPoint(figure, lastControl.X, lastControl.Y);
-    return;
-  }
-
+  // Knots in groups of four equal values are a chain of separate cubic
+  // Bezier pieces: as a B-spline of degree 3, each knot span is one piece.
+  if (nk % 4 == 0 && nc % 4 == 0 && nk == nc + 4 && nk != 12 && KnotsInGroupsOfFour(knots))
+    degree = 3;
   const long long needed = static_cast<long long>(nc) + degree + 1;
   if (degree < 0 || static_cast<long long>(nk) < needed ||
       !std::is_sorted(knots.begin(), knots.begin() + static_cast<std::ptrdiff_t>(needed))) {
@@ -1158,57 +1187,105 @@ void Thpgl::ReadDxfSpline(tfigura& figure) {
       throughFitPoints();
       return;
     }
-    BadDxfValue("SPLINE");
+    BadDxfValueAt(startLine, "SPLINE");
   }
-  const int order = degree + 1;
   const int last = static_cast<int>(nc) - 1;
-  // Knot spans of the curve: U[K-1] .. U[N+1]. When the non-empty ones are
-  // equally long, equal parameter steps over the whole range sample every
-  // span alike; otherwise each span takes its own steps, as many as its part
-  // of the control polygon needs at the segment length s.
-  const double lo = knots[static_cast<std::size_t>(order - 1)];
-  const double hi = knots[static_cast<std::size_t>(last + 1)];
-  bool uniform = true;
-  double spanLength = -1;
-  for (int j = order - 1; j <= last && uniform; ++j) {
-    const double d = knots[static_cast<std::size_t>(j) + 1] - knots[static_cast<std::size_t>(j)];
-    if (d <= 0) continue;
-    if (spanLength < 0) {
-      spanLength = d;
-    } else if (std::abs(d - spanLength) > 1e-9 * (hi - lo)) {
-      uniform = false;
-    }
-  }
   TBSplineCurve spline;
   spline.SetWeights(w);
-  if (uniform) {
-    spline.BSplineInit(degree, last, knots, step);
-  } else {
-    std::vector<int> steps;
-    double total = 0;
-    for (int j = order - 1; j <= last; ++j) {
-      double length = 0;
-      for (int i = std::max(0, j - degree); i < j; ++i)
-        length += DistanceD(controls[static_cast<std::size_t>(i)],
-                            controls[static_cast<std::size_t>(i) + 1]);
-      const double n = std::max(1.0, std::ceil(DxfLengthToMm(length) / s));
-      total += n;
-      ReserveCurvePoints(figure, total + 2);
-      steps.push_back(static_cast<int>(n));
+  spline.BSplinePrepare(degree, last, knots);
+  // The curve runs over the knot spans U[K-1] .. U[N+1]; it starts and ends
+  // where the curve does, which is the first and last control point only when
+  // the knots are clamped (repeated K times at the ends).
+  const double tolerance = kSplineToleranceMm / DxfLengthToMm(1);
+  bool any = false;
+  for (int j = degree; j <= last; ++j) {
+    const double u0 = spline.Knot(j), u1 = spline.Knot(j + 1);
+    if (!(u0 < u1)) continue;
+    // Each span in at least as many equal steps as its share of the control
+    // polygon takes at the segment length s (a segment of the polygon bears
+    // on `degree` spans); a step is cut in halves while its chord strays from
+    // the curve by more than the tolerance. Every knot is a point of the
+    // figure, so a cusp there is kept.
+    double length = 0;
+    for (int i = std::max(0, j - degree); i < j; ++i)
+      length += DistanceD(controls[static_cast<std::size_t>(i)],
+                          controls[static_cast<std::size_t>(i) + 1]);
+    length /= std::max(1, degree);
+    const double steps = std::max(1.0, std::ceil(DxfLengthToMm(length) / s));
+    ReserveCurvePoints(figure, steps + 2);
+    // The span's start: the end of the span before it, or where a chain of
+    // separate pieces starts its next piece.
+    TPointD from = spline.SpanPoint(j, u0, controls);
+    AddDxfPoint(figure, from.X, from.Y);
+    any = true;
+    const auto n = static_cast<std::int32_t>(steps);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const double t0 = u0 + (u1 - u0) * (k - 1) / n;
+      const double t1 = k == n ? u1 : u0 + (u1 - u0) * k / n;
+      const TPointD to = spline.SpanPoint(j, t1, controls);
+      AddSplineStep(figure, spline, controls, j, t0, from, t1, to, tolerance, 0);
+      from = to;
     }
-    spline.BSplineInitSpans(degree, last, knots, steps);
   }
-  AddDxfPoint(figure, firstControl.X, firstControl.Y);
-  while (spline.BSplineNext(p, controls)) AddDxfPoint(figure, p.X, p.Y);
-  AddDxfPoint(figure, lastControl.X, lastControl.Y);
+  if (!any) {
+    // All knots equal: the curve has no extent in its parameter.
+    AddDxfPoint(figure, firstControl.X, firstControl.Y);
+    AddDxfPoint(figure, lastControl.X, lastControl.Y);
+  }
+  // A closed or periodic spline closes on itself: its end meets its start
+  // (to rounding, as the control points repeat), or is joined to it.
+  if ((flags & (1 | 2)) != 0 && figure.Points.size() > 2) {
+    auto& pts = figure.Points;
+    const TPointI start = pts.front();
+    const TPointI end = pts.back();
+    if (end != start) {
+      if (std::abs(std::int64_t{end.X} - start.X) <= kCloseUnits &&
+          std::abs(std::int64_t{end.Y} - start.Y) <= kCloseUnits) {
+        pts.back() = start;
+      } else {
+        figure.AddPoint(start);
+      }
+      LastAdded = start;
+    }
+  }
 }
+
+// The curve from parameter t0 (point p0) to t1 (point p1) within knot span j:
+// the end point, after the points that keep every chord within the tolerance
+// (drawing units) of the curve.
+void Thpgl::AddSplineStep(tfigura& figure, TBSplineCurve& spline,
+                          const std::vector<TPointD>& controls, int j, double t0, TPointD p0,
+                          double t1, TPointD p1, double tolerance, int depth) {
+  if (depth < kSplineMaxHalvings) {
+    // The quarter points, not the middle alone: an S-bend crosses its chord
+    // in the middle.
+    const TPointD q[3] = {spline.SpanPoint(j, t0 + (t1 - t0) * 0.25, controls),
+                          spline.SpanPoint(j, t0 + (t1 - t0) * 0.5, controls),
+                          spline.SpanPoint(j, t0 + (t1 - t0) * 0.75, controls)};
+    bool straight = true;
+    for (const TPointD& p : q) straight = straight && DistanceToChord(p, p0, p1) <= tolerance;
+    if (!straight) {
+      const double tm = (t0 + t1) / 2;
+      AddSplineStep(figure, spline, controls, j, t0, p0, tm, q[1], tolerance, depth + 1);
+      AddSplineStep(figure, spline, controls, j, tm, q[1], t1, p1, tolerance, depth + 1);
+      return;
+    }
+  }
+  AddDxfPoint(figure, p1.X, p1.Y);
+}
+
+void Thpgl::NotePaperSpace() { SkippedPaperSpace = CheckedAdd<std::int32_t>(SkippedPaperSpace, 1); }
 
 // A block reference: the block's figures are not read, but the operator is
 // told how many references of the model were left out.
 void Thpgl::ReadDxfInsert() {
   TGroupValues<1> g{{67}};
   ReadGroups(*this, g);
-  if (!g.PaperSpace()) ++SkippedBlockRefs;
+  if (g.PaperSpace()) {
+    NotePaperSpace();
+  } else {
+    SkippedBlockRefs = CheckedAdd<std::int32_t>(SkippedBlockRefs, 1);
+  }
 }
 
 // ---- One figure ----
@@ -1264,8 +1341,10 @@ void Thpgl::ReadFigureDxf(tfigura& figure) {
         FigureDone = true;
       } else if (t == "INSERT") {
         ReadDxfInsert();
-      } else if (t == "ENDSEC") {
-        // The end of the ENTITIES section: nothing after it is drawing geometry.
+      } else if (t == "ENDSEC" || t == "EOF") {
+        // The end of the ENTITIES section, or of the file itself (a writer
+        // that leaves the section's end out): nothing after it is drawing
+        // geometry, and nothing was cut off.
         InEntities = false;
       }
       ocsActive_ = false;
@@ -1274,7 +1353,8 @@ void Thpgl::ReadFigureDxf(tfigura& figure) {
   // A file that ends inside its ENTITIES section was cut off (an interrupted
   // copy or download): its last entity may be incomplete and later ones are
   // missing, so the drawing is refused rather than opened as another shape.
-  if (AtEof && dxfReuseLine_ && dxfTrimmed_ == "ENDSEC") InEntities = false;
+  if (AtEof && dxfReuseLine_ && (dxfTrimmed_ == "ENDSEC" || dxfTrimmed_ == "EOF"))
+    InEntities = false;
   if (AtEof && InEntities)
     throw MessageError("Project_window", "zbiorObciety", QString::number(LineCount));
   FinishFigure(figure);

@@ -60,9 +60,12 @@ int Thpgl::OpenFile(const QString& fileName) {
   bufPos_ = bufLen_ = 0;
   const QByteArray path = QFile::encodeName(fileName);
   if (path.isEmpty()) return 2;
+  // Opened without waiting: a named pipe or a device would otherwise block
+  // the open until a writer comes, and the program with it. Only a regular
+  // file is a drawing.
   int fd;
   do {
-    fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int err = errno;
@@ -70,9 +73,14 @@ int Thpgl::OpenFile(const QString& fileName) {
     return OpenResultCode(err);
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return 5;
+  }
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return 31;
   }
   fd_ = fd;
   if (buf_.size() != kBufferSize) buf_.resize(kBufferSize);

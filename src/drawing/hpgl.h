@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/curves.h"
 #include "drawing/figury.h"
 #include "drawing/job_writer.h"
 #include "drawing/points.h"
@@ -54,12 +55,10 @@ class Thpgl : public JobWriter {
   int ParamCount = 0;    // numbers read for the current instruction: 0, 1 or 2
   double Param1 = 0;
   double Param2 = 0;
-  TPointI Current;   // coordinate pair of the current instruction (absolute)
-  TPointI Previous;  // Current of the previous instruction
-  TPointI LastPos;   // last pen position (PD, PU, PA, M, C)
+  TPointI Current;  // coordinate pair of the current instruction, as written
+  TPointI LastPos;  // the pen position: moved only by PU, PD, PA, PR, C and M
   bool PenIsDown = false;
-  bool Relative = false;  // "PR" in force
-  TPointI RelOrigin;      // absolute position relative coordinates are added to
+  bool Relative = false;  // "PR" in force: PU, PD and PR move by their numbers
   std::int32_t CurrentPen = 0;
   std::array<double, 257> PenWidths{};  // "PW" widths of pens 0..256
 
@@ -69,13 +68,21 @@ class Thpgl : public JobWriter {
   bool InEntities = false;      // the line "ENTITIES" has been read
   TPointI LastAdded;            // last point appended by AddDxfPoint
   // What the drawing holds that is not read, for the operator: block
-  // references (INSERT) of the model and polyface or polygon meshes. Entities
-  // of the paper space (the sheet layout) are left out without a count.
+  // references (INSERT) of the model and polyface or polygon meshes.
   std::int32_t SkippedBlockRefs = 0;
   std::int32_t SkippedMeshes = 0;
+  // Entities of the paper space (the sheet layout): left out, and counted so
+  // that a drawing holding nothing else is refused with that reason.
+  std::int32_t SkippedPaperSpace = 0;
   // HPGL: polylines in the encoded form of newer plotters ("PE"), which are
   // not read; their data is passed over whole, up to the ";" that ends it.
   std::int32_t SkippedEncodedPolylines = 0;
+  // HPGL: instructions that draw a shape the reader does not read (arcs,
+  // circles, rectangles, wedges), counted per kind in the order of
+  // kHpglDrawingInstructions; and whether the plot sets a scale ("SC" with
+  // numbers), which is not applied: coordinates stay plotter units.
+  std::array<std::int32_t, 9> SkippedDrawingInstructions{};
+  bool ScaleIgnored = false;
 
   // Group-pair reading. ReadLine returns the next line untrimmed (valid until
   // the next read); CR LF, LF CR, LF and CR all end a line.
@@ -136,6 +143,8 @@ class Thpgl : public JobWriter {
   void NextToken();
   void ReadInstruction();
   void ExecuteInstruction(tfigura& figure);
+  void PenDown(tfigura& figure);
+  void MovePen(tfigura& figure, TPointI to);
   void SkipLabelText();
   void DefineLabelTerminator();
   void SkipEncodedPolyline();
@@ -169,6 +178,7 @@ class Thpgl : public JobWriter {
                     const TPointD* startTangent, const TPointD* endTangent);
   void SkipPolylineVertices();
   void ReadDxfInsert();
+  void NotePaperSpace();
   void ReadDxfLine(tfigura& figure);
   void ReadDxfCircle(tfigura& figure);
   void ReadDxfEllipse(tfigura& figure);
@@ -176,6 +186,9 @@ class Thpgl : public JobWriter {
   void ReadDxfPolyline(tfigura& figure, bool lightweight);
   void ReadDxfSplineFit(tfigura& figure, bool closed);
   void ReadDxfSpline(tfigura& figure);
+  void AddSplineStep(tfigura& figure, TBSplineCurve& spline, const std::vector<TPointD>& controls,
+                     int j, double t0, TPointD p0, double t1, TPointD p1, double tolerance,
+                     int depth);
 
   int fd_ = -1;
   std::vector<char> buf_;
@@ -203,6 +216,11 @@ class Thpgl : public JobWriter {
   double ocsZ_ = 0;
   std::int64_t dxfDrawingPoints_ = 0;  // points of the figures read so far
 };
+
+// The HPGL instructions that draw a shape of their own, which the reader
+// leaves out and counts (Thpgl::SkippedDrawingInstructions).
+inline constexpr std::array<const char*, 9> kHpglDrawingInstructions = {
+    "AA", "AR", "CI", "EA", "ER", "RA", "RR", "EW", "WG"};
 
 // Header value "$LTSCALE" of the DXF drawing being read: 1 until the drawing
 // sets it, and back to 1 for every DXF drawing opened. A drawing whose value is

@@ -1,6 +1,9 @@
 // HPGL mode of the drawing reader: the tokenizer, the instructions understood
 // (PW, SP, PR, PD, PA, PU, C, M; LB text, quoted texts and PE data are
-// skipped) and one figure per pen-down run. Coordinates are plotter units as they stand.
+// skipped) and one figure per pen-down run. Coordinates are plotter units as
+// they stand. Only the pen moves (PU, PD, PA, PR and the reader's own "C" and
+// "M") change the pen position; instructions that draw arcs, circles,
+// rectangles or wedges are counted, not drawn, and so is a scale ("SC").
 #include <QString>
 #include <algorithm>
 #include <climits>
@@ -33,8 +36,15 @@ constexpr std::uint16_t Code(const char* m) {
 constexpr std::uint16_t kPW = Code("PW"), kSP = Code("SP"), kPR = Code("PR"), kPD = Code("PD"),
                         kPA = Code("PA"), kPU = Code("PU"), kC = Code("C"), kM = Code("M"),
                         kLB = Code("LB"), kPE = Code("PE"), kDT = Code("DT"), kIN = Code("IN"),
-                        kDF = Code("DF"), kCO = Code("CO"), kBP = Code("BP");
+                        kDF = Code("DF"), kCO = Code("CO"), kBP = Code("BP"), kSC = Code("SC");
 constexpr int kMaxPen = 256;
+
+// Index of an instruction that draws a shape the reader does not read, or -1.
+int DrawingInstructionIndex(std::uint16_t code) {
+  for (std::size_t i = 0; i < kHpglDrawingInstructions.size(); ++i)
+    if (Code(kHpglDrawingInstructions[i]) == code) return static_cast<int>(i);
+  return -1;
+}
 
 TPointI Add(TPointI a, TPointI b) { return {CheckedAdd(a.X, b.X), CheckedAdd(a.Y, b.Y)}; }
 
@@ -60,7 +70,7 @@ void Thpgl::OpenHpgl() {
   Relative = false;
   PenIsDown = false;
   FigureDone = false;
-  Current = Previous = LastPos = RelOrigin = TPointI{};
+  Current = LastPos = TPointI{};
   CurrentPen = 0;
   PenWidths.fill(0.0);
   AtEof = hpglEnd_;
@@ -185,11 +195,16 @@ void Thpgl::ReadInstruction() {
     if (mnemonicCode_ == kLB) SkipLabelText();
     if (mnemonicCode_ == kPE) SkipEncodedPolyline();
     NextToken();
-    if (!IsNumber) {
-      if (Relative) Current = {0, 0};
-      if (mnemonicCode_ == kPR) Current = LastPos;
-      return;
+    if (IsNumber) {
+      // Only an instruction that carries its numbers draws or scales.
+      const int drawing = DrawingInstructionIndex(mnemonicCode_);
+      if (drawing >= 0) {
+        auto& count = SkippedDrawingInstructions[static_cast<std::size_t>(drawing)];
+        count = CheckedAdd<std::int32_t>(count, 1);
+      }
+      if (mnemonicCode_ == kSC) ScaleIgnored = true;
     }
+    if (!IsNumber) return;
   } else if (IsNumber) {
     // A number continues the coordinate list of the instruction in force.
     instructionPending_ = true;
@@ -205,6 +220,22 @@ void Thpgl::ReadInstruction() {
   ParamCount = 2;
   Current = {Round(Param1), Round(Param2)};
   NextToken();
+}
+
+void Thpgl::PenDown(tfigura& figure) {
+  if (PenIsDown) return;
+  // The figure starts where the pen stands.
+  CheckPen(CurrentPen);
+  figure.Pen = CurrentPen;
+  figure.PenWidth = PenWidths[static_cast<std::size_t>(CurrentPen)];
+  figure.Points.push_back(LastPos);
+  PenIsDown = true;
+}
+
+void Thpgl::MovePen(tfigura& figure, TPointI to) {
+  if (PenIsDown && (figure.Points.empty() || figure.Points.back() != to))
+    figure.Points.push_back(to);
+  LastPos = to;
 }
 
 void Thpgl::ExecuteInstruction(tfigura& figure) {
@@ -223,51 +254,42 @@ void Thpgl::ExecuteInstruction(tfigura& figure) {
   } else if (m == kSP) {
     CurrentPen = ParamCount >= 1 ? Round(Param1) : 0;
     if (PenIsDown) FigureDone = true;
-  } else if (m == kPR) {
-    Relative = true;
-    RelOrigin = Add(RelOrigin, Current);
-    Current = RelOrigin;
-  } else if (m == kPD || (m == kPA && PenIsDown)) {
-    if (!PenIsDown) {
-      CheckPen(CurrentPen);
-      figure.Pen = CurrentPen;
-      figure.PenWidth = PenWidths[static_cast<std::size_t>(CurrentPen)];
-      figure.Points.push_back(Previous);
-    }
-    PenIsDown = true;
-    if (Relative) {
-      RelOrigin = Add(RelOrigin, Current);
-      Current = RelOrigin;
-    }
-    if (figure.Points.empty() || figure.Points.back() != Current) figure.Points.push_back(Current);
-    LastPos = Current;
-  } else if (m == kPU) {
-    if (PenIsDown) {
+  } else if (m == kPA || m == kPR || m == kPD || m == kPU) {
+    // "PA" and "PR" choose absolute or relative moves until the other is
+    // given; "PD" and "PU" put the pen down or lift it and move it by their
+    // numbers in the mode in force, whether the pen is up or down.
+    if (m == kPA) Relative = false;
+    if (m == kPR) Relative = true;
+    if (m == kPD) PenDown(figure);
+    if (m == kPU && PenIsDown) {
       PenIsDown = false;
       FigureDone = true;
-      if (Relative) {
-        RelOrigin = Add(RelOrigin, Current);
-        Current = RelOrigin;
-      }
-      LastPos = Current;
-      Relative = false;
     }
+    if (ParamCount == 2) MovePen(figure, Relative ? Add(LastPos, Current) : Current);
   } else if (m == kC) {
-    if (!PenIsDown) figure.Points.push_back(LastPos);
-    PenIsDown = true;
-    figure.Points.push_back(Current);
-    LastPos = Current;
+    // The reader's own absolute "draw to"; without a point it only puts the pen down.
+    PenDown(figure);
+    if (ParamCount == 2) {
+      figure.Points.push_back(Current);
+      LastPos = Current;
+    }
   } else if (m == kM) {
+    // The reader's own absolute "move to", pen up.
     if (PenIsDown) {
       PenIsDown = false;
       FigureDone = true;
     }
-    LastPos = Current;
-  } else if (m == kPA) {  // pen up
-    LastPos = Current;
-    RelOrigin = {0, 0};
+    if (ParamCount == 2) LastPos = Current;
+  } else if (m == kIN || m == kDF) {
+    // Initialising the plotter, or its defaults, brings back absolute moves;
+    // initialising also lifts the pen.
+    Relative = false;
+    if (m == kIN && PenIsDown) {
+      PenIsDown = false;
+      FigureDone = true;
+    }
   }
-  // "IP" and every other instruction: no effect beyond moving Current.
+  // "IP" and every other instruction: no effect; their numbers do not move the pen.
 }
 
 void Thpgl::ReadFigureHpgl(tfigura& figure) {
@@ -279,7 +301,6 @@ void Thpgl::ReadFigureHpgl(tfigura& figure) {
       instructionPending_ = false;
       ExecuteInstruction(figure);
     }
-    Previous = Current;
     ReadInstruction();
     if (FigureDone) break;
     // An instruction that ends with the file is still executed before the end,

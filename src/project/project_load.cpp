@@ -3,6 +3,7 @@
 // preparation for the current work mode; also the first entry position.
 #include <QFileInfo>
 #include <QStringList>
+#include <array>
 #include <climits>
 #include <exception>
 #include <new>
@@ -31,6 +32,68 @@ constexpr int kFileInUse = 32;
 void ShowMainStatus(const QString& text) {
   if (const auto& show = ProjectHooks().ShowMainStatus) show(text);
 }
+
+// What a drawing holds that is not in the project, for the operator.
+struct TLeftOut {
+  std::int32_t blockRefs = 0;   // block references (INSERT) of the model
+  std::int32_t meshes = 0;      // polyface and polygon meshes
+  std::int32_t paperSpace = 0;  // entities of the sheet layout
+  std::int32_t encoded = 0;     // HPGL encoded polylines
+  std::int32_t dots = 0;        // figures without extent
+  std::array<std::int32_t, kHpglDrawingInstructions.size()> drawingInstructions{};
+  bool scaleIgnored = false;  // HPGL "SC" is not applied
+
+  // "AA 3, CI 529": the drawing instructions left out, by kind.
+  QString DrawingInstructions() const {
+    QStringList kinds;
+    for (std::size_t i = 0; i < drawingInstructions.size(); ++i)
+      if (drawingInstructions[i] > 0)
+        kinds << QLatin1String(kHpglDrawingInstructions[i]) + QLatin1Char(' ') +
+                     QString::number(drawingInstructions[i]);
+    return kinds.join(QStringLiteral(", "));
+  }
+
+  // One line per kind of thing left out from a project that has figures.
+  QStringList Notes() const {
+    QStringList out;
+    if (blockRefs > 0) out << Tr("Project_window", "pominieteBloki") + QString::number(blockRefs);
+    if (meshes > 0) out << Tr("Project_window", "pominieteSiatki") + QString::number(meshes);
+    if (encoded > 0)
+      out << Tr("Project_window", "pominieteLinieKodowane") + QString::number(encoded);
+    const QString drawn = DrawingInstructions();
+    if (!drawn.isEmpty()) out << Tr("Project_window", "pominieteInstrukcjeRysujace") + drawn;
+    if (dots > 0) out << Tr("Project_window", "pominieteKropki") + QString::number(dots);
+    if (scaleIgnored) out << Tr("Project_window", "skalaPominieta");
+    return out;
+  }
+
+  // Why a drawing without figures is refused: what it holds in their place
+  // first, then the rest of what was left out.
+  QStringList Refusal() const {
+    TLeftOut rest = *this;
+    QString reason;
+    if (blockRefs > 0) {
+      reason = Tr("Project_window", "tylkoBloki") + QString::number(blockRefs);
+      rest.blockRefs = 0;
+    } else if (encoded > 0) {
+      reason = Tr("Project_window", "tylkoLinieKodowane") + QString::number(encoded);
+      rest.encoded = 0;
+    } else if (!DrawingInstructions().isEmpty()) {
+      reason = Tr("Project_window", "tylkoInstrukcjeRysujace") + DrawingInstructions();
+      rest.drawingInstructions.fill(0);
+    } else if (paperSpace > 0) {
+      reason = Tr("Project_window", "tylkoPapier") + QString::number(paperSpace);
+    } else if (dots > 0) {
+      reason = Tr("Project_window", "tylkoKropki") + QString::number(dots);
+      rest.dots = 0;
+    } else {
+      reason = Tr("Project_window", "zbiorPusty");
+    }
+    QStringList out = rest.Notes();
+    out.prepend(reason);
+    return out;
+  }
+};
 
 std::unique_ptr<tfigura> NewLoadFigure() {
   auto f = std::make_unique<tfigura>();
@@ -76,9 +139,7 @@ bool TMDIChild::Load(const QString& fileName) {
   // file is never read as HPGL whatever filter the open dialog had.
   FileType = ReaderModeFor(fileName, FileType);
   Reader = std::make_unique<Thpgl>();
-  std::int32_t blockRefs = 0;
-  std::int32_t meshes = 0;
-  std::int32_t encoded = 0;
+  TLeftOut left;
   try {
     const int rc = Reader->Open(fileName, FileType);
     if (rc != 0) {
@@ -91,14 +152,25 @@ bool TMDIChild::Load(const QString& fileName) {
       Reader->ReadFigure(*figure);
       // A figure without points is reused for the next read.
       if (!figure->Valid) continue;
+      if (figure->Width == 0 && figure->Height == 0) {
+        // A point (a line of zero length, an arc of radius 0, a polyline of
+        // one vertex, a pen put down without a move) has nothing to cut; as
+        // a figure it would be linked and cut to like any other.
+        left.dots = CheckedAdd<std::int32_t>(left.dots, 1);
+        figure = NewLoadFigure();
+        continue;
+      }
       collector.Add(std::move(figure));
       figure = NewLoadFigure();
     }
     figure.reset();
     PassAngle = 0;
-    blockRefs = Reader->SkippedBlockRefs;
-    meshes = Reader->SkippedMeshes;
-    encoded = Reader->SkippedEncodedPolylines;
+    left.blockRefs = Reader->SkippedBlockRefs;
+    left.meshes = Reader->SkippedMeshes;
+    left.paperSpace = Reader->SkippedPaperSpace;
+    left.encoded = Reader->SkippedEncodedPolylines;
+    left.drawingInstructions = Reader->SkippedDrawingInstructions;
+    left.scaleIgnored = Reader->ScaleIgnored;
     Reader->Close();
     Reader.reset();
     Figures = collector.Take();
@@ -114,27 +186,11 @@ bool TMDIChild::Load(const QString& fileName) {
     return fail(DrawingErrorText(fileName, e, "bladOdczytuZbioru"));
   }
 
-  // What the drawing holds but the reader leaves out: block references,
-  // meshes and encoded plot lines. A drawing whose figures all lie in blocks,
-  // or a plot whose lines are all encoded, is refused with that reason rather
-  // than as an empty file.
-  QStringList leftOut;
-  if (blockRefs > 0 && !Figures.empty())
-    leftOut << Tr("Project_window", "pominieteBloki") + QString::number(blockRefs);
-  if (meshes > 0) leftOut << Tr("Project_window", "pominieteSiatki") + QString::number(meshes);
-  if (encoded > 0 && !Figures.empty())
-    leftOut << Tr("Project_window", "pominieteLinieKodowane") + QString::number(encoded);
-  if (Figures.empty()) {
-    QStringList reason = leftOut;
-    if (blockRefs > 0) {
-      reason.prepend(Tr("Project_window", "tylkoBloki") + QString::number(blockRefs));
-    } else if (encoded > 0) {
-      reason.prepend(Tr("Project_window", "tylkoLinieKodowane") + QString::number(encoded));
-    } else {
-      reason.prepend(Tr("Project_window", "zbiorPusty"));
-    }
-    return fail(reason.join(QStringLiteral("\r\n")));
-  }
+  // What the drawing holds but the reader leaves out is told; a drawing
+  // that holds nothing else is refused with that reason rather than as an
+  // empty file.
+  if (Figures.empty()) return fail(left.Refusal().join(QStringLiteral("\r\n")));
+  const QStringList leftOut = left.Notes();
 
   Ustaw_PPiPK();
   // The project box of figures that each fit may still be wider than the

@@ -178,6 +178,38 @@ TEST(BSpline, MatchesDeBoorOnNonUniformKnots) {
   }
 }
 
+TEST(BSpline, SpanPointsReachTheEndOfEverySpan) {
+  // Each span's own polynomial, up to and including its end: the end of the
+  // curve at U[N+1] (which the walk leaves out) and the end of a Bezier piece
+  // before a knot repeated K times, where the next span starts elsewhere.
+  const std::vector<TPointD> ctl{{0, 0}, {5, 12}, {14, 15}, {20, 3}, {31, -4}, {37, 9}, {45, 2}};
+  const std::vector<double> unclamped{-2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  TBSplineCurve s;
+  s.BSplinePrepare(3, 6, unclamped);
+  TPointD p;
+  EXPECT_FALSE(s.BSplineNext(p, ctl));  // prepared, not walked
+  for (int j = 3; j <= 6; ++j) {
+    for (double f : {0.0, 0.3, 1.0}) {
+      const double t = unclamped[j] + f * (unclamped[j + 1] - unclamped[j]);
+      const TPointD q = DeBoor(3, unclamped, ctl, t);
+      const TPointD r = s.SpanPoint(j, t, ctl);
+      EXPECT_NEAR(r.X, q.X, 1e-9) << j << " " << f;
+      EXPECT_NEAR(r.Y, q.Y, 1e-9) << j << " " << f;
+    }
+  }
+  // Two separate cubic pieces (knots in groups of four): span 3 ends on the
+  // first piece's last control point, span 7 starts on the second's first.
+  const std::vector<TPointD> two{{0, 0},   {1, 2},   {3, 2},   {4, 0},
+                                 {10, 10}, {11, 12}, {13, 12}, {14, 10}};
+  TBSplineCurve chain;
+  chain.BSplinePrepare(3, 7, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2});
+  EXPECT_EQ(chain.SpanPoint(3, 1, two), (TPointD{4, 0}));
+  EXPECT_EQ(chain.SpanPoint(7, 1, two), (TPointD{10, 10}));
+  EXPECT_EQ(chain.SpanPoint(7, 2, two), (TPointD{14, 10}));
+  EXPECT_THROW(chain.SpanPoint(2, 0, two), RangeError);
+  EXPECT_THROW(chain.SpanPoint(8, 2, two), RangeError);
+}
+
 TEST(BSpline, TakesMoreThanFiveHundredKnotsAndRejectsBadVectors) {
   const int n = 700;
   std::vector<TPointD> ctl;

@@ -42,6 +42,7 @@ struct Drawing {
   int reads = 0;                 // ReadFigure calls
   int blockRefs = 0;             // INSERTs of the model not read
   int meshes = 0;                // meshes left out
+  int paperSpace = 0;            // entities of the sheet layout left out
 };
 
 class DxfReader : public ::testing::Test {
@@ -69,6 +70,7 @@ class DxfReader : public ::testing::Test {
     EXPECT_TRUE(reader.AtEof) << "reading did not come to an end";
     d.blockRefs = reader.SkippedBlockRefs;
     d.meshes = reader.SkippedMeshes;
+    d.paperSpace = reader.SkippedPaperSpace;
     reader.Close();
     return d;
   }
@@ -275,27 +277,18 @@ TEST_F(DxfReader, EntityNamesAreOnlyValuesOfGroupCodeZero) {
   EXPECT_EQ(d.figures[2].Points, (std::vector<TPointI>{{40, 40}, {40, 80}}));
 }
 
-TEST_F(DxfReader, SkippedAndNonEntities) {
-  // A LINE of linetype BYBLOCK gives a figure without points; a "LWPOLYLINE"
+TEST_F(DxfReader, ByBlockLinesAreReadAndClassNamesAreNoEntities) {
+  // Blocks are not read, so a line of linetype ByBlock is an ordinary line
+  // of the model (an exploded block keeps the linetype); a "LWPOLYLINE"
   // followed by group code 2 is no entity.
-  Thpgl reader;
-  ASSERT_EQ(
-      reader.Open(Write(Pairs(Entities(
-                      "0|LINE|8|0|6|BYBLOCK|10|0|20|0|11|5|21|5|"
-                      "0|LWPOLYLINE|2|AcDbPolyline|10|7|20|7|"
-                      "0|LINE|8|0|6|ByBlock|10|0|20|0|11|5|21|5|0|LINE|8|0|10|1|20|2|11|3|21|4"))),
-                  2),
-      0);
-  tfigura first;
-  reader.ReadFigure(first);
-  EXPECT_FALSE(first.Valid);
-  EXPECT_FALSE(reader.AtEof);
-  tfigura second;
-  reader.ReadFigure(second);
-  EXPECT_FALSE(second.Valid);  // the second BYBLOCK line; the class name was passed over
-  tfigura third;
-  reader.ReadFigure(third);
-  EXPECT_EQ(third.Points, (std::vector<TPointI>{{40, 80}, {120, 160}}));
+  const Drawing d = ReadBody(
+      "0|LINE|8|0|6|BYBLOCK|62|0|10|0|20|0|11|5|21|5|"
+      "0|LWPOLYLINE|2|AcDbPolyline|10|7|20|7|"
+      "0|LINE|8|0|6|ByBlock|10|0|20|5|11|5|21|0|0|LINE|8|0|10|1|20|2|11|3|21|4");
+  ASSERT_EQ(d.figures.size(), 3u);
+  EXPECT_EQ(d.figures[0].Points, (std::vector<TPointI>{{0, 0}, {200, 200}}));
+  EXPECT_EQ(d.figures[1].Points, (std::vector<TPointI>{{0, 200}, {200, 0}}));
+  EXPECT_EQ(d.figures[2].Points, (std::vector<TPointI>{{40, 80}, {120, 160}}));
 }
 
 TEST_F(DxfReader, EllipseWithEndBelowStartSweepsCounterClockwise) {
@@ -453,7 +446,7 @@ TEST_F(DxfReader, BadValuesGiveTheDrawingError) {
       {"0|SPLINE|71|3|40|0|40|0|40|0|40|0|40|1|40|1|40|1|40|1|41|1|41|-2|10|0|20|0", 28},
       {"0|SPLINE|71|3|72|4|73|5|40|0|40|0|40|0|40|0|10|0|20|0|10|1|20|1|10|2|20|0|10|3|20|1|"
        "10|4|20|0",
-       0},  // too few knots
+       6},  // too few knots: the line that names the spline
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -627,6 +620,7 @@ TEST_F(DxfReader, PaperSpaceIsLeftOutAndBlockReferencesAreCounted) {
   EXPECT_EQ(d.figures[0].Points, (std::vector<TPointI>{{40, 80}, {120, 160}}));
   EXPECT_EQ(d.blockRefs, 2);
   EXPECT_EQ(d.meshes, 0);
+  EXPECT_EQ(d.paperSpace, 8);  // counted, so that a sheet alone is refused with that reason
 
   // Entities after the end of the ENTITIES section (a BLOCKS section written
   // last) are no part of the drawing.
@@ -645,11 +639,9 @@ TEST_F(DxfReader, FileCutOffInsideItsEntitiesIsRefused) {
   for (const std::string& body : {square, old}) {
     const QByteArray whole = Pairs(Entities(body));
     ASSERT_EQ(ReadText(whole).figures.size(), 1u);
-    // Cut in the last vertex (the square would open as a triangle), after it,
-    // and with the section's end missing but the file's end present.
+    // Cut in the last vertex (the square would open as a triangle), or after it.
     const qsizetype last = whole.lastIndexOf("10\n0\n20\n100");
-    for (const QByteArray& cut : {whole.left(last + 4), whole.left(whole.indexOf("0\nENDSEC")),
-                                  Pairs("0|SECTION|2|ENTITIES|" + body + "|0|EOF")}) {
+    for (const QByteArray& cut : {whole.left(last + 4), whole.left(whole.indexOf("0\nENDSEC"))}) {
       SCOPED_TRACE(cut.right(40).toStdString());
       try {
         ReadText(cut);
@@ -659,6 +651,168 @@ TEST_F(DxfReader, FileCutOffInsideItsEntitiesIsRefused) {
       }
     }
   }
+}
+
+TEST_F(DxfReader, FileEndWithoutSectionEndIsReadWhole) {
+  // Some writers end the entities with the file's end ("EOF") and no
+  // section end: the file ends properly and nothing is missing.
+  for (const char* tail : {"|0|EOF", "|0|EOF|"}) {
+    const Drawing d = ReadText(Pairs(
+        "0|SECTION|2|ENTITIES|0|LWPOLYLINE|8|0|90|4|70|1|10|0|20|0|10|100|20|0|10|100|20|100|10|0|"
+        "20|100" +
+        std::string(tail)));
+    ASSERT_EQ(d.figures.size(), 1u) << tail;
+    EXPECT_EQ(d.figures[0].Points.size(), 5u);
+    EXPECT_FALSE(d.figures[0].Open);
+  }
+}
+
+// The flattened figure against the true curve sampled densely (in plotter
+// units): the largest distance of a curve sample from the figure, and of a
+// figure point from the curve.
+struct CurveFit {
+  double curveToFigure = 0;
+  double figureToCurve = 0;
+};
+CurveFit Fit(const std::vector<TPointD>& curve, const std::vector<TPointI>& pts) {
+  CurveFit f;
+  for (const TPointD& q : curve)
+    f.curveToFigure = std::max(f.curveToFigure, DistanceToPolyline(q, pts));
+  for (const TPointI& p : pts) {
+    double best = 1e300;
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+      const TPointD a = curve[i], b = curve[i + 1];
+      const double dx = b.X - a.X, dy = b.Y - a.Y, l2 = dx * dx + dy * dy;
+      double t = l2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / l2 : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      best = std::min(best, std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy)));
+    }
+    f.figureToCurve = std::max(f.figureToCurve, best);
+  }
+  return f;
+}
+
+// A SPLINE entity in mm with the given flags, degree, knots and control points.
+std::string SplineEntity(int flags, int degree, const std::vector<double>& knots,
+                         const std::vector<TPointD>& ctl) {
+  std::string s = "0|SPLINE|8|0|70|" + std::to_string(flags) + "|71|" + std::to_string(degree) +
+                  "|72|" + std::to_string(knots.size()) + "|73|" + std::to_string(ctl.size()) +
+                  "|74|0";
+  for (double k : knots) s += "|40|" + std::to_string(k);
+  for (const TPointD& c : ctl) s += "|10|" + std::to_string(c.X) + "|20|" + std::to_string(c.Y);
+  return s;
+}
+
+// The curve over its knot spans U[degree] .. U[n], by de Boor's algorithm,
+// in plotter units.
+std::vector<TPointD> TrueCurve(int degree, const std::vector<double>& u,
+                               const std::vector<TPointD>& c, int samples) {
+  std::vector<TPointD> out;
+  const double lo = u[static_cast<std::size_t>(degree)], hi = u[c.size()];
+  for (int i = 0; i <= samples; ++i) {
+    const TPointD q = test::DeBoor(degree, u, c, lo + (hi - lo) * i / samples);
+    out.push_back({q.X * 40, q.Y * 40});
+  }
+  return out;
+}
+
+TEST_F(DxfReader, UnclampedSplinesStartAndEndOnTheirCurve) {
+  // A closed periodic spline (flags 11) of degree 3 over the corners of a
+  // square, its first three control points repeated, knots 0..10: it starts
+  // and ends at (P0 + 4 P1 + P2) / 6 = (83.33, 16.67) mm and closes on itself.
+  const std::vector<TPointD> ring{{0, 0}, {100, 0}, {100, 100}, {0, 100},
+                                  {0, 0}, {100, 0}, {100, 100}};
+  std::vector<double> knots;
+  for (int i = 0; i <= 10; ++i) knots.push_back(i);
+  const Drawing closed = ReadBody(SplineEntity(11, 3, knots, ring));
+  ASSERT_EQ(closed.figures.size(), 1u);
+  const auto& cp = closed.figures[0].Points;
+  EXPECT_FALSE(closed.figures[0].Open);
+  EXPECT_EQ(cp.front(), cp.back());
+  EXPECT_NEAR(cp.front().X, 100.0 / 1.2 * 40, 1);
+  EXPECT_NEAR(cp.front().Y, 100.0 / 6 * 40, 1);
+  const CurveFit ringFit = Fit(TrueCurve(3, knots, ring, 4000), cp);
+  EXPECT_LT(ringFit.curveToFigure, 4);  // 0.1 mm
+  EXPECT_LT(ringFit.figureToCurve, 1);
+
+  // An open spline with uniform knots: its ends lie where its curve starts
+  // and ends, not on the first and last control points 50 mm away.
+  const std::vector<TPointD> wave{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 0}, {300, 0}};
+  const std::vector<double> uniform{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const Drawing open = ReadBody(SplineEntity(8, 3, uniform, wave));
+  ASSERT_EQ(open.figures.size(), 1u);
+  const auto& op = open.figures[0].Points;
+  const auto waveCurve = TrueCurve(3, uniform, wave, 4000);
+  EXPECT_NEAR(op.front().X, waveCurve.front().X, 1);
+  EXPECT_NEAR(op.front().Y, waveCurve.front().Y, 1);
+  EXPECT_NEAR(op.back().X, waveCurve.back().X, 1);
+  EXPECT_NEAR(op.back().Y, waveCurve.back().Y, 1);
+  EXPECT_TRUE(open.figures[0].Open);
+  const CurveFit waveFit = Fit(waveCurve, op);
+  EXPECT_LT(waveFit.curveToFigure, 4);
+  EXPECT_LT(waveFit.figureToCurve, 1);
+
+  // A spline flagged closed whose curve ends elsewhere is closed by joining
+  // its end to its start.
+  const Drawing flagged =
+      ReadBody(SplineEntity(9, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {10, 10}, {20, 10}, {30, 0}}));
+  ASSERT_EQ(flagged.figures.size(), 1u);
+  EXPECT_FALSE(flagged.figures[0].Open);
+  EXPECT_EQ(flagged.figures[0].Points.front(), (TPointI{0, 0}));
+  EXPECT_EQ(flagged.figures[0].Points.back(), (TPointI{0, 0}));
+  EXPECT_EQ(flagged.figures[0].Points.end()[-2], (TPointI{1200, 0}));
+
+  // Control points in equal pairs with uniform knots: not the straight line
+  // from the first to the last control point, but the curve's own piece of it.
+  const std::vector<TPointD> pairs{{0, 0}, {0, 0}, {60, 0}, {60, 0}};
+  const std::vector<double> even{0, 1, 2, 3, 4, 5, 6, 7};
+  const Drawing line = ReadBody(SplineEntity(8, 3, even, pairs));
+  ASSERT_EQ(line.figures.size(), 1u);
+  const auto pairsCurve = TrueCurve(3, even, pairs, 10);
+  EXPECT_NEAR(line.figures[0].Points.front().X, pairsCurve.front().X, 1);  // 10 mm, not 0
+  EXPECT_NEAR(line.figures[0].Points.back().X, pairsCurve.back().X, 1);    // 50 mm, not 60
+}
+
+TEST_F(DxfReader, BezierPieceSplinesStayWithinATenthOfAMillimetre) {
+  // Knots repeated three times at every junction: each span is a cubic
+  // Bezier piece. Many tiny pieces and one large one: the large one is not
+  // one chord. The pieces meet in a cusp at the junction of the second and
+  // third, which is a point of the figure.
+  std::vector<TPointD> ctl{{0, 0}, {1, 1}, {2, 1}, {3, 0}};
+  for (int g = 0; g < 40; ++g) {
+    const double x = 3 + g * 0.5;
+    ctl.push_back({x + 0.15, 0.2});
+    ctl.push_back({x + 0.35, 0.2});
+    ctl.push_back({x + 0.5, 0});
+  }
+  const TPointD cusp = ctl.back();
+  ctl.push_back({cusp.X + 10, 60});  // back up steeply: a cusp at `cusp`
+  ctl.push_back({cusp.X + 110, 60});
+  ctl.push_back({cusp.X + 120, 0});
+  const int pieces = static_cast<int>(ctl.size() - 1) / 3;
+  std::vector<double> knots{0};
+  for (int k = 0; k <= pieces; ++k) knots.insert(knots.end(), 3, k);
+  knots.push_back(pieces);
+  const Drawing d = ReadBody(SplineEntity(8, 3, knots, ctl));
+  ASSERT_EQ(d.figures.size(), 1u);
+  const auto& pts = d.figures[0].Points;
+  const CurveFit fit = Fit(TrueCurve(3, knots, ctl, 8000), pts);
+  EXPECT_LT(fit.curveToFigure, 4);  // 0.1 mm
+  EXPECT_LT(fit.figureToCurve, 1);
+  const TPointI cuspPoint{static_cast<std::int32_t>(std::lround(cusp.X * 40)), 0};
+  EXPECT_NE(std::find(pts.begin(), pts.end(), cuspPoint), pts.end());
+
+  // The same as a chain of separate Bezier pieces (knots in groups of four).
+  std::vector<TPointD> chain;
+  std::vector<double> chainKnots;
+  for (int k = 0; k < pieces; ++k) {
+    for (int i = 0; i <= 3; ++i) chain.push_back(ctl[static_cast<std::size_t>(3 * k + i)]);
+    chainKnots.insert(chainKnots.end(), 4, k);
+  }
+  chainKnots.insert(chainKnots.end(), 4, pieces);
+  const Drawing c = ReadBody(SplineEntity(8, 3, chainKnots, chain));
+  ASSERT_EQ(c.figures.size(), 1u);
+  EXPECT_LT(Fit(TrueCurve(3, knots, ctl, 8000), c.figures[0].Points).curveToFigure, 4);
 }
 
 TEST_F(DxfReader, RationalSplinesUseTheirWeights) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <vector>
@@ -23,9 +25,12 @@ class HpglReader : public ::testing::Test {
     return path;
   }
 
-  // Reads every figure the way a project load does; invalid figures are dropped.
-  std::vector<tfigura> ReadAll(const QByteArray& text) {
-    Thpgl r;
+  // Reads every figure the way a project load does; invalid figures are
+  // dropped. With `reader` given, that reader reads, and its counts of what
+  // it left out can be looked at afterwards.
+  std::vector<tfigura> ReadAll(const QByteArray& text, Thpgl* reader = nullptr) {
+    Thpgl own;
+    Thpgl& r = reader != nullptr ? *reader : own;
     EXPECT_EQ(r.Open(Write(text), 1), 0);
     std::vector<tfigura> out;
     int calls = 0;
@@ -52,7 +57,8 @@ TEST_F(HpglReader, ReadsTheDocumentedExamples) {
             {{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}}},
            {"PU0,0;PD100,0,100,0;PU;", {{{0, 0}, {100, 0}}}},  // repeated point once
            {"PA10,10;PR;PD5,0,0,5;PU;", {{{10, 10}, {15, 10}, {15, 15}}}},
-           {"PU10,10;PR;PD5,0,0,5;PU;", {{{0, 0}, {5, 0}, {5, 5}}}},
+           // The pen stands at (10,10) after PU10,10 as after PA10,10.
+           {"PU10,10;PR;PD5,0,0,5;PU;", {{{10, 10}, {15, 10}, {15, 15}}}},
            {"pu0,0;pd10,10;pu;", {{{0, 0}, {10, 10}}}},
            {"PA0,0;PD10,0;SP2;PD20,0;PU;", {{{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}}},
            {"PU0,0;C10,0;M20,0;PD30,0;PU;", {{{0, 0}, {10, 0}}, {{20, 0}, {30, 0}}}},
@@ -65,6 +71,83 @@ TEST_F(HpglReader, ReadsTheDocumentedExamples) {
       EXPECT_EQ(figs[i].Points, c.figures[i]) << c.text << " figure " << i;
     }
   }
+}
+
+TEST_F(HpglReader, OnlyPenMovesMoveThePen) {
+  // Instructions that set widths, speeds, line types, character sizes or
+  // scales carry numbers that are no position: the square starts where PU
+  // left the pen and closes on itself.
+  struct Case {
+    const char* text;
+    std::vector<Points> figures;
+  };
+  const Points square{{4000, 4000}, {8000, 4000}, {8000, 8000}, {4000, 8000}, {4000, 4000}};
+  for (const Case& c : std::vector<Case>{
+           {"IN;SP1;PU4000,4000;PW0.35,1;PD8000,4000,8000,8000,4000,8000,4000,4000;PU;", {square}},
+           {"IN;SP1;PU4000,4000;VS10,3;FS4,2;LT2,4;SI0.2,0.3;DI1,0;IP0,0,100,100;SC0,1,0,1;"
+            "CI50;AA0,0,90;PD8000,4000,8000,8000,4000,8000,4000,4000;PU;",
+            {square}},
+           // The reader's own "C" (draw to) and "M" (move to) are absolute moves.
+           {"PR;C10,0;C10,10;M50,50;PD10,0;PU;",
+            {{{0, 0}, {10, 0}, {10, 10}}, {{50, 50}, {60, 50}}}},
+       }) {
+    const auto figs = ReadAll(c.text);
+    ASSERT_EQ(figs.size(), c.figures.size()) << c.text;
+    for (std::size_t i = 0; i < figs.size(); ++i)
+      EXPECT_EQ(figs[i].Points, c.figures[i]) << c.text << " figure " << i;
+  }
+  EXPECT_FALSE(
+      ReadAll("IN;SP1;PU4000,4000;PW0.35,1;PD8000,4000,8000,8000,4000,8000,4000,4000;PU;")[0].Open);
+}
+
+TEST_F(HpglReader, RelativeMovesFollowThePlotter) {
+  // "PR" and "PA" choose the mode until the other comes; in relative mode PU
+  // and PD move by their numbers whether the pen is up or down, and PU does
+  // not end the mode. "IN" brings back absolute moves.
+  struct Case {
+    const char* text;
+    std::vector<Points> figures;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"IN;PA0,0;PR;PU100,100;PD100,0,0,100,-100,0,0,-100;PU200,0;"
+            "PD100,0,0,100,-100,0,0,-100;PU;",
+            {{{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}},
+             {{300, 100}, {400, 100}, {400, 200}, {300, 200}, {300, 100}}}},
+           // PR with numbers moves as well; PA returns to absolute moves, and
+           // a pen-down PA draws to its point.
+           {"PU10,10;PR20,0;PD0,5;PA0,0;PU;", {{{30, 10}, {30, 15}, {0, 0}}}},
+           {"PR;PU10,10;IN;PU10,10;PD20,20;PU;", {{{10, 10}, {20, 20}}}},
+           // One lone number moves nothing.
+           {"PU10,10;PR;PD5;PD1,1;PU;", {{{10, 10}, {11, 11}}}},
+       }) {
+    const auto figs = ReadAll(c.text);
+    ASSERT_EQ(figs.size(), c.figures.size()) << c.text;
+    for (std::size_t i = 0; i < figs.size(); ++i)
+      EXPECT_EQ(figs[i].Points, c.figures[i]) << c.text << " figure " << i;
+  }
+  const auto squares = ReadAll(
+      "IN;PA0,0;PR;PU100,100;PD100,0,0,100,-100,0,0,-100;PU200,0;PD100,0,0,100,-100,0,0,-100;PU;");
+  for (const auto& f : squares) EXPECT_FALSE(f.Open);
+}
+
+TEST_F(HpglReader, DrawingInstructionsAndScalesAreCountedNotDrawn) {
+  Thpgl r;
+  const auto figs = ReadAll(
+      "IN;SC0,100,0,100;PU0,0;PD100,0;AA0,0,90;CI50;CI25,5;PU;EA10,10;ER5,5;"
+      "RA1,1;RR2,2;EW5,0,90;WG5,0,90;AR10,0,45;CI;PD100,100;PU;",
+      &r);
+  ASSERT_EQ(figs.size(), 2u);
+  EXPECT_EQ(figs[0].Points, (Points{{0, 0}, {100, 0}}));
+  // The arcs moved no pen: the next figure starts where PU left it.
+  EXPECT_EQ(figs[1].Points, (Points{{100, 0}, {100, 100}}));
+  // AA AR CI EA ER RA RR EW WG; "CI;" without a radius draws nothing.
+  EXPECT_EQ(r.SkippedDrawingInstructions, (std::array<std::int32_t, 9>{1, 1, 2, 1, 1, 1, 1, 1, 1}));
+  EXPECT_TRUE(r.ScaleIgnored);
+
+  // "SC;" alone turns scaling off: nothing to tell.
+  Thpgl off;
+  ReadAll("IN;SC;PU0,0;PD10,0;PU;", &off);
+  EXPECT_FALSE(off.ScaleIgnored);
 }
 
 TEST_F(HpglReader, FigureBoxClosureAndPens) {
@@ -184,18 +267,11 @@ TEST_F(HpglReader, EncodedPolylineDataIsNotReadAsInstructions) {
   // down) and runs to the ";" that ends the instruction; each encoded
   // polyline is counted. An empty "PE;" holds no polyline.
   Thpgl r;
-  ASSERT_EQ(r.Open(Write("IN;PS16800,23760;PE<=\xbf\xbf"
-                         "cPD\xc8;SP1;PU0,0;PD10,0;PU;"
-                         "PE:\xc1Q<dc;PE;PE7<=ab"),
-                   1),
-            0);
-  std::vector<tfigura> figs;
-  while (!r.AtEof) {
-    tfigura f;
-    r.ReadFigure(f);
-    if (f.Valid) figs.push_back(std::move(f));
-  }
-  r.Close();
+  const auto figs = ReadAll(
+      "IN;PS16800,23760;PE<=\xbf\xbf"
+      "cPD\xc8;SP1;PU0,0;PD10,0;PU;"
+      "PE:\xc1Q<dc;PE;PE7<=ab",
+      &r);
   ASSERT_EQ(figs.size(), 1u);
   EXPECT_EQ(figs[0].Points, (Points{{0, 0}, {10, 0}}));
   EXPECT_EQ(r.SkippedEncodedPolylines, 3);
@@ -225,6 +301,19 @@ TEST_F(HpglReader, OpenReportsResultCodes) {
   EXPECT_EQ(r.Open(dir_.path(), 1), 5);
   EXPECT_EQ(r.Open(dir_.filePath("missing.plt"), 7), 0);  // unknown mode: nothing
   r.Close();
+}
+
+TEST_F(HpglReader, NamedPipeIsRefusedWithoutWaiting) {
+  // Opening a pipe for reading waits for a writer: the reader refuses
+  // anything that is not a regular file at once (a test that hangs here
+  // has found the fault).
+  const QByteArray fifo = QFile::encodeName(dir_.filePath("pipe.plt"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  for (int mode : {1, 2}) {
+    Thpgl r;
+    EXPECT_EQ(r.Open(QString::fromLocal8Bit(fifo), mode), 5);
+    EXPECT_TRUE(r.AtEof);
+  }
 }
 
 TEST_F(HpglReader, ReadsAcrossBufferBoundaries) {

@@ -1,7 +1,9 @@
 // Loading a drawing into a project window: the result, the errors and the
 // warning, the reader choice and the hand-over to the work mode's preparation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <functional>
 #include <new>
 
@@ -278,8 +280,92 @@ TEST_F(LoadTest, EncodedPlotLinesAreToldAndAPlotOfNothingElseIsRefused) {
   TMDIChild p;
   EXPECT_FALSE(p.Load(Write("plot.plt", "BPINPS16800,23760;PW0.13" + encoded + "PC1,115,115,115" +
                                             encoded + "CI2785,2.0;")));
-  EXPECT_EQ(Errors(), QStringList{Tr("Project_window", "tylkoLinieKodowane") + "2"});
+  EXPECT_EQ(Errors(), QStringList{Tr("Project_window", "tylkoLinieKodowane") + "2\r\n" +
+                                  Tr("Project_window", "pominieteInstrukcjeRysujace") + "CI 1"});
   ExpectClosedEmpty(p);
+}
+
+TEST_F(LoadTest, PlotShapesNotReadAndScalesNotAppliedAreTold) {
+  // Arcs, circles, rectangles and wedges are counted by kind; a scale is
+  // named as not applied. The lines load.
+  TMDIChild w;
+  ASSERT_TRUE(w.Load(Write("shapes.plt",
+                           "IN;SC0,100,0,100;SP1;PU0,0;PD400,0,400,400;CI50;PU;PA800,800;CI20;"
+                           "AA800,0,90;WG10,0,45;PU;")));
+  EXPECT_EQ(w.FigureCount(), 1);
+  EXPECT_TRUE(Errors().isEmpty());
+  ASSERT_EQ(messages.requests.size(), 1);
+  EXPECT_EQ(messages.requests[0].icon, MessageIcon::Information);
+  EXPECT_EQ(messages.requests[0].text, Tr("Project_window", "pominieteInstrukcjeRysujace") +
+                                           "AA 1, CI 2, WG 1\r\n" +
+                                           Tr("Project_window", "skalaPominieta"));
+
+  // A plot of circles alone is refused with that reason.
+  messages.requests.clear();
+  waits = restores = 0;
+  prepared.clear();
+  TMDIChild c;
+  EXPECT_FALSE(c.Load(Write("pads.plt", "IN;SP1;PA100,100;CI20;PA300,100;CI20;PA500,100;CI20;")));
+  EXPECT_EQ(Errors(), QStringList{Tr("Project_window", "tylkoInstrukcjeRysujace") + "CI 3"});
+  ExpectClosedEmpty(c);
+}
+
+TEST_F(LoadTest, FiguresWithoutExtentAreLeftOutAndTold) {
+  // A zero-length line, arcs and a circle of radius 0, a polyline of one
+  // vertex: nothing to cut. The plate loads; the points are counted.
+  auto drawing = [](const QString& body) {
+    return DxfText("0|SECTION|2|ENTITIES|" + body + "0|ENDSEC|0|EOF");
+  };
+  const QString dots =
+      "0|LINE|8|0|10|50|20|50|11|50|21|50|0|ARC|8|0|10|60|20|60|40|0|50|0|51|90|"
+      "0|CIRCLE|8|0|10|70|20|70|40|0|0|LWPOLYLINE|8|0|90|1|70|1|10|80|20|20|";
+  const QString plate =
+      "0|LWPOLYLINE|8|0|90|4|70|1|10|0|20|0|10|200|20|0|10|200|20|100|10|0|20|100|";
+  TMDIChild w;
+  ASSERT_TRUE(w.Load(Write("plate.dxf", drawing(dots + plate))));
+  EXPECT_EQ(w.FigureCount(), 1);
+  EXPECT_EQ(w.Width, 8000);
+  ASSERT_EQ(messages.requests.size(), 1);
+  EXPECT_EQ(messages.requests[0].text, Tr("Project_window", "pominieteKropki") + "4");
+
+  // A plot's pen put down without a move, or onto its own point.
+  messages.requests.clear();
+  TMDIChild p;
+  ASSERT_TRUE(p.Load(Write("dots.plt",
+                           "IN;SP1;PU500,500;PD;PU;PU0,0;PD400,0,400,400;PU;"
+                           "PU600,600;PD600,600;PU;")));
+  EXPECT_EQ(p.FigureCount(), 1);
+  ASSERT_EQ(messages.requests.size(), 1);
+  EXPECT_EQ(messages.requests[0].text, Tr("Project_window", "pominieteKropki") + "2");
+
+  // Nothing but points: refused with that reason.
+  messages.requests.clear();
+  waits = restores = 0;
+  prepared.clear();
+  TMDIChild d;
+  EXPECT_FALSE(d.Load(Write("dots.dxf", drawing(dots))));
+  EXPECT_EQ(Errors(), QStringList{Tr("Project_window", "tylkoKropki") + "4"});
+  ExpectClosedEmpty(d);
+}
+
+TEST_F(LoadTest, ADrawingOnlyInPaperSpaceIsRefusedWithThatReason) {
+  TMDIChild w;
+  EXPECT_FALSE(
+      w.Load(Write("sheet.dxf", DxfText("0|SECTION|2|ENTITIES|0|LINE|67|1|8|0|10|0|20|0|11|5|21|5|"
+                                        "0|CIRCLE|67|1|8|0|10|0|20|0|40|3|0|ENDSEC|0|EOF"))));
+  EXPECT_EQ(Errors(), QStringList{Tr("Project_window", "tylkoPapier") + "2"});
+  ExpectClosedEmpty(w);
+}
+
+TEST_F(LoadTest, NamedPipeIsRefusedWithoutWaiting) {
+  // Opening a pipe waits for a writer; the load refuses it at once as a file
+  // that cannot be opened.
+  const QString path = dir.filePath("pipe.plt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  TMDIChild w;
+  EXPECT_FALSE(w.Load(path));
+  EXPECT_EQ(Errors(), QStringList{Tr("Universal", "zbioruNieMoznaOtworzyc") + path});
+  ExpectClosedEmpty(w);
 }
 
 TEST_F(LoadTest, DxfRefusalsAreTranslatedAndCloseTheWindow) {
