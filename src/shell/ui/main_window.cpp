@@ -419,9 +419,11 @@ void TMainForm::CloseAllClick() {
 
 void TMainForm::KonfiguracjaClick() {
   if (!settingsDialog_) return;
-  settingsDialog_->exec();
+  const bool confirmed = settingsDialog_->exec() == QDialog::Accepted;
   TDlgkonfig& store = settingsDialog_->Store();
-  if (store.PortChanged()) {
+  // A port whose line was lost is opened again by OK, with the same port
+  // as with another one.
+  if (store.PortChanged() || (confirmed && !PortIsOpen())) {
     ClosePort();
     QThread::msleep(200);
     OpenPort();
