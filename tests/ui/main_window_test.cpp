@@ -14,6 +14,7 @@
 #include "drawing/definicje.h"
 #include "platform/country_code.h"
 #include "platform/shell_open.h"
+#include "project/okno_plt.h"
 #include "project/ui/project_window.h"
 #include "shell/global_record.h"
 #include "shell/interfejs.h"
@@ -187,6 +188,23 @@ TEST_F(MainWindowTest, ProjectWhoseLoadFailsIsGoneAtOnce) {
   EXPECT_TRUE(form.Projects().isEmpty());
   EXPECT_FALSE(form.action("Start1")->isEnabled());
   EXPECT_FALSE(form.button("SpeedStart")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ProjectCaptionIsTheFileNameFromTheStartOfItsLoad) {
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("square.plt");
+  ASSERT_TRUE(test::WriteAll(drawing, "IN;PU0,0;PD1600,0,1600,1600,0,1600,0,0;PU;"));
+  TMainForm form;
+  form.TranslateForm();
+  // The load's first report: the window already carries its caption.
+  QStringList captions;
+  ProjectHooks().ShowMainStatus = [&](const QString&) {
+    for (ProjectWindow* w : form.Projects()) captions << w->windowTitle();
+  };
+  form.OpenProjectFile(drawing, 1, false);
+  ResetProjectHooks();
+  ASSERT_FALSE(captions.isEmpty());
+  EXPECT_EQ(captions.front(), drawing);
 }
 
 TEST_F(MainWindowTest, OpeningRemembersTheFolderOnlyWhenAskedAndWhenItFits) {
