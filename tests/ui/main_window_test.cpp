@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -112,6 +113,37 @@ TEST_F(MainWindowTest, ShortcutsAreUniqueAndF6ReachesTheGenerator) {
   }
   EXPECT_EQ(form.action("FileOpenItem")->shortcut(), QKeySequence("F3"));
   EXPECT_EQ(form.action("Kontynuacja1")->shortcut(), QKeySequence("Shift+F2"));
+}
+
+// Alt with a letter reaches one command only: within the menu bar and
+// within each menu the items' marked letters differ, in both languages.
+TEST_F(MainWindowTest, MenuMnemonicsAreUniqueInEveryLanguage) {
+  for (const char* code : {"US", "PL"}) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(InstallLanguageFile(QStringLiteral("Velmarosta_%1.xml").arg(code)));
+    TMainForm form;
+    form.TranslateForm();
+    std::vector<QList<QAction*>> menus{form.menuBar()->actions()};
+    for (QAction* top : form.menuBar()->actions())
+      if (top->menu()) menus.push_back(top->menu()->actions());
+    for (const QList<QAction*>& items : menus) {
+      QMap<QChar, QString> seen;
+      for (QAction* a : items) {
+        // Every item that can be shown (the documents' items hide only
+        // while their files are missing); the layer items stay hidden.
+        const QString name = a->objectName();
+        if (a->isSeparator() || name == "Tnijodwarstwy1" || name == "Tnijwarstwe1") continue;
+        const QString text = a->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size()) continue;
+        const QChar letter = text[at + 1].toLower();
+        EXPECT_FALSE(seen.contains(letter))
+            << QString(letter).toStdString() << ": " << seen.value(letter).toStdString() << " and "
+            << text.toStdString();
+        seen[letter] = text;
+      }
+    }
+  }
 }
 
 TEST_F(MainWindowTest, RightToLeftMenuAndButtonsRunFromTheRightEdge) {
