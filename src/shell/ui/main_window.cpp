@@ -37,6 +37,7 @@
 #include "shell/os_check.h"
 #include "shell/program_info.h"
 #include "shell/ui/konfig_dialog.h"
+#include "shell/ui/text_direction_style.h"
 #include "shell/version.h"
 
 namespace vm::ui {
@@ -303,6 +304,9 @@ void TMainForm::TranslateForm() {
     // them at the right: the layout direction alone gives the reversed menu
     // and the mirrored buttons. Reordering the items as well would undo it.
     qApp->setLayoutDirection(Qt::RightToLeft);
+    // Texts without right-to-left letters (the fallback file's English)
+    // keep their own reading direction inside the mirrored layout.
+    InstallTextDirectionStyle();
     setLayoutDirection(Qt::RightToLeft);
     menuBar()->setLayoutDirection(Qt::RightToLeft);
     speedPanel_->setLayoutDirection(Qt::RightToLeft);
