@@ -62,6 +62,15 @@ void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption*
       return;
     }
   }
+  // The cells of grids and lists (file names, point lines).
+  if (element == CE_ItemViewItem && option != nullptr && option->direction == Qt::RightToLeft) {
+    if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+      QStyleOptionViewItem copy(*cell);
+      copy.text = KeepTextDirection(copy.text);
+      QProxyStyle::drawControl(element, &copy, painter, widget);
+      return;
+    }
+  }
   QProxyStyle::drawControl(element, option, painter, widget);
 }
 

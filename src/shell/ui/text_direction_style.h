@@ -6,7 +6,8 @@
 // by") and "Working power [%]" would read "[%] Working power": the layout
 // direction decides where neutral characters go. The style below draws each
 // text that holds no right-to-left letter as one left-to-right run, placed
-// where the right-to-left layout puts it.
+// where the right-to-left layout puts it: labels and buttons, group boxes,
+// menus, grid and list cells, and the project windows' title bars.
 #pragma once
 
 #include <QProxyStyle>
