@@ -26,6 +26,24 @@ bool HasRightToLeftLetters(const QString& text) {
   return false;
 }
 
+// A menu item's text and its shortcut (after a tab) each keep their own
+// direction.
+QString MenuItemText(const QString& text);
+
+// Draws `option` of right-to-left layout with its text through `transform`;
+// false (nothing drawn) for an option of another kind or direction.
+template <typename Option, typename Draw>
+bool DrawWithKeptText(const QStyleOption* option, QString (*transform)(const QString&),
+                      const Draw& draw) {
+  if (option == nullptr || option->direction != Qt::RightToLeft) return false;
+  const auto* typed = qstyleoption_cast<const Option*>(option);
+  if (typed == nullptr) return false;
+  Option copy(*typed);
+  copy.text = transform(copy.text);
+  draw(&copy);
+  return true;
+}
+
 }  // namespace
 
 QString KeepTextDirection(const QString& text) {
@@ -34,6 +52,15 @@ QString KeepTextDirection(const QString& text) {
   // slashes, blanks) resolves to left to right: the text reads as written.
   return kLeftToRightMark + text + kLeftToRightMark;
 }
+
+namespace {
+QString MenuItemText(const QString& text) {
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  if (tab < 0) return KeepTextDirection(text);
+  return KeepTextDirection(text.left(tab)) + QLatin1Char('\t') +
+         KeepTextDirection(text.mid(tab + 1));
+}
+}  // namespace
 
 TextDirectionStyle::TextDirectionStyle() = default;
 
@@ -47,46 +74,32 @@ void TextDirectionStyle::drawItemText(QPainter* painter, const QRect& rect, int 
 
 void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption* option,
                                      QPainter* painter, const QWidget* widget) const {
-  // Menu items draw their texts directly.
-  if ((element == CE_MenuItem || element == CE_MenuBarItem) && option != nullptr &&
-      option->direction == Qt::RightToLeft) {
-    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-      QStyleOptionMenuItem copy(*item);
-      // The shortcut follows a tab in the item's text: each part keeps its
-      // own direction.
-      const qsizetype tab = copy.text.indexOf(QLatin1Char('\t'));
-      copy.text = tab < 0 ? KeepTextDirection(copy.text)
-                          : KeepTextDirection(copy.text.left(tab)) + QLatin1Char('\t') +
-                                KeepTextDirection(copy.text.mid(tab + 1));
-      QProxyStyle::drawControl(element, &copy, painter, widget);
-      return;
-    }
+  const auto draw = [&](const QStyleOption* o) {
+    QProxyStyle::drawControl(element, o, painter, widget);
+  };
+  // Menu items and the cells of grids and lists draw their texts directly.
+  if (element == CE_MenuItem || element == CE_MenuBarItem) {
+    if (DrawWithKeptText<QStyleOptionMenuItem>(option, MenuItemText, draw)) return;
   }
-  // The cells of grids and lists (file names, point lines).
-  if (element == CE_ItemViewItem && option != nullptr && option->direction == Qt::RightToLeft) {
-    if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
-      QStyleOptionViewItem copy(*cell);
-      copy.text = KeepTextDirection(copy.text);
-      QProxyStyle::drawControl(element, &copy, painter, widget);
-      return;
-    }
+  if (element == CE_ItemViewItem) {
+    if (DrawWithKeptText<QStyleOptionViewItem>(option, KeepTextDirection, draw)) return;
   }
-  QProxyStyle::drawControl(element, option, painter, widget);
+  draw(option);
 }
 
 void TextDirectionStyle::drawComplexControl(ComplexControl control,
                                             const QStyleOptionComplex* option, QPainter* painter,
                                             const QWidget* widget) const {
+  const auto draw = [&](const QStyleOption* o) {
+    QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o), painter,
+                                    widget);
+  };
   // The title bars of the project windows (file names with their slashes).
-  if (control == CC_TitleBar && option != nullptr && option->direction == Qt::RightToLeft) {
-    if (const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) {
-      QStyleOptionTitleBar copy(*bar);
-      copy.text = KeepTextDirection(copy.text);
-      QProxyStyle::drawComplexControl(control, &copy, painter, widget);
-      return;
-    }
+  if (control == CC_TitleBar &&
+      DrawWithKeptText<QStyleOptionTitleBar>(option, KeepTextDirection, draw)) {
+    return;
   }
-  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  draw(option);
 }
 
 void InstallTextDirectionStyle() {
