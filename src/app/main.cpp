@@ -12,6 +12,7 @@
 #include "machine/ui/event_abort_probe.h"
 #include "machine/ui/manual_window.h"
 #include "machine/ui/move_wire_dialog.h"
+#include "machine/ui/operator_commands.h"
 #include "machine/ui/sequencer_commands.h"
 #include "machine/ui/transmit_window.h"
 #include "model3d/ui/generator_dialog.h"
@@ -146,6 +147,9 @@ int main(int argc, char** argv) {
   // creation opens the serial port; the Manual control command shows it.
   vm::ui::ManualWindow manualWindow(vm::ster(), &mainForm);
   mainForm.commands.ManualControl = [] { vm::sterowanieClick(); };
+  // Every key press and click of the operator is a new command for the
+  // machine link: a lost link is said again and its port opened again.
+  vm::ui::WatchOperatorCommands(&mainForm);
 
   mainForm.showMaximized();
   const int rc = app.exec();

@@ -109,7 +109,8 @@ void TListBoxModel::SetSelected(int index, bool selected) {
   if (index >= 0 && index < Count()) Selected[static_cast<std::size_t>(index)] = selected;
 }
 
-TPunkty_bazowe::TPunkty_bazowe() { lista.Add(QString::fromLatin1(DefaultBasePointLine)); }
+// The form's point at (1, 1), in the format of every other point line.
+TPunkty_bazowe::TPunkty_bazowe() { lista.Add(FormatBasePointLine(1, 1)); }
 
 QString TPunkty_bazowe::FilePath() {
   return ProgramFolder() + QString::fromLatin1(BasePointsFileName);

@@ -27,7 +27,8 @@
 namespace vm {
 
 inline constexpr const char* BasePointsFileName = "base.txt";
-// The form's one point, shown while there is no file.
+// The form's one point as a system with the decimal comma writes it (the
+// list starts with the point (1, 1) in the current system's format).
 inline constexpr const char* DefaultBasePointLine = "X=    1,000   Y=    1,000";
 
 // The point line of (x, y), given in the unit the line is to be read in.

@@ -26,6 +26,9 @@ namespace {
 bool g_exchangeFailed = false;
 // The link's failure has been shown and the controller has not answered since.
 bool g_failureReported = false;
+// The operator has given a new command: the next exchange first opens a
+// port that was lost.
+bool g_reopenWanted = false;
 // Makes the operator's probe for the waits that are given none.
 WaitProbeFactory g_waitProbeFactory;
 
@@ -38,6 +41,10 @@ void ReportLinkFailure(const QString& caption) {
 }
 
 void StartExchange(const QByteArray& text, bool report) {
+  if (g_reopenWanted) {
+    g_reopenWanted = false;
+    ReopenLostPort();
+  }
   DiscardInput();
   g_exchangeFailed = false;
   SendString(text);
@@ -122,6 +129,11 @@ std::uint16_t ReadWord() {
 }
 
 bool LinkFailed() { return SerialState.PortError || SerialState.LastError != 0; }
+
+void NewOperatorCommand() {
+  g_failureReported = false;
+  g_reopenWanted = true;
+}
 
 void ReadStatus() {
   SerialState.PortError = false;
@@ -422,6 +434,7 @@ void JogMove(int key, AbortProbe* probe) {
 void ResetPloter() {
   g_exchangeFailed = false;
   g_failureReported = false;
+  g_reopenWanted = false;
   g_waitProbeFactory = nullptr;
 }
 

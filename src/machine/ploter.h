@@ -7,7 +7,8 @@
 // nobody read is thrown away, and an exchange is given up at its first missing
 // reply byte: a dead or silent controller costs one time-out per exchange, and
 // a late or short reply can never shift the replies that follow. The failure
-// of the link is shown to the operator once, until the controller answers again.
+// of the link is shown to the operator once for each of the operator's
+// commands (NewOperatorCommand), until the controller answers again.
 #pragma once
 
 #include <QByteArray>
@@ -57,6 +58,10 @@ std::int32_t ReadInt24();
 std::uint16_t ReadWord();
 // The last exchange failed: PortError or LastError is set.
 bool LinkFailed();
+// The operator gives a new command: a failure of the link is reported again
+// (each refused command says that the machine is not connected), and the
+// next exchange first opens the port again when its line was lost.
+void NewOperatorCommand();
 
 // --- commands ---
 void ReadStatus();

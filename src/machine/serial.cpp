@@ -31,6 +31,9 @@ bool g_dead = false;
 std::atomic<int> g_errorSignals{0};
 // Reads that waited their whole time-out for nothing.
 std::atomic<int> g_readTimeouts{0};
+// The port is closed because its line went dead, or its last opening
+// failed, and nobody has closed it on purpose since: it may be opened again.
+bool g_lost = false;
 
 // The thread a job transfer has borrowed the port for, or none; the thread
 // that lent it; and how to ask for it back.
@@ -67,7 +70,10 @@ std::uint32_t OpenErrorCode(QSerialPort::SerialPortError e, int savedErrno) {
 }
 
 void CloseDeadPort() {
-  if (g_dead && g_port && g_port->isOpen()) g_port->close();
+  if (g_dead && g_port && g_port->isOpen()) {
+    g_port->close();
+    g_lost = true;
+  }
   g_dead = false;
 }
 
@@ -108,8 +114,10 @@ bool OpenPortIndex(int index) {
   if (!opened) {
     SerialState.LastError = OpenErrorCode(g_port->error(), savedErrno);
     g_port->clearError();
+    g_lost = true;
     return false;
   }
+  g_lost = false;
   g_port->clear();
   g_port->clearError();
   SerialState.PortError = false;
@@ -287,8 +295,19 @@ void DiscardInput() {
 
 void ClosePort() {
   MayUsePort(true);
-  if (g_port && g_port->isOpen()) g_port->close();
+  if (g_port && g_port->isOpen()) {
+    g_port->close();
+    g_lost = false;
+  }
   g_dead = false;
+}
+
+bool ReopenLostPort() {
+  if (PortLent()) return true;
+  CloseDeadPort();
+  if (g_port && g_port->isOpen()) return true;
+  if (!g_lost) return false;
+  return OpenPort();
 }
 
 int SerialErrorSignals() { return g_errorSignals.load(); }
@@ -304,6 +323,7 @@ bool PortIsOpen() {
 
 void ResetSerial() {
   ClosePort();
+  g_lost = false;
   SerialState = TSerialState{};
 }
 

@@ -68,6 +68,10 @@ void DiscardInput();
 
 // Closes the port if it is open.
 void ClosePort();
+// When the port was lost (closed because its line went dead, or its last
+// opening failed) and has not been closed on purpose since, opens it again
+// with the port the settings choose. True when the port is open afterwards.
+bool ReopenLostPort();
 bool PortIsOpen();
 // Error signals the port has raised so far.
 int SerialErrorSignals();

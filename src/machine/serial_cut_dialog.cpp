@@ -34,6 +34,7 @@ TfDlgSeryjne::TfDlgSeryjne(std::vector<TMDIChild*> projects) : projects_(std::mo
   feuY_Przesuniecie.SetIncrement(1);
   feuY_Przesuniecie.SetMaxValue(9999999);
   feuY_Przesuniecie.SetffFormat(TFloatFormat::ffFixed);
+  feuY_Przesuniecie.SetPrecision(8);
   feuY_Przesuniecie.SetDigit(2);
   feuY_Przesuniecie.SetValue(0);
 }

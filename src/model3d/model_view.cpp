@@ -119,7 +119,9 @@ void TRAWview::UstawPoczatkowyWidok() {
     if (!std::isfinite(diag) || diag <= 0) diag = 1.0;
     widok_.Skala = std::sqrt(std::sqrt(w * w + h * h)) / diag * 0.15;
   }
-  if (TrybPracy == TTrybPracy::tpPrzegladRAWtermSeryjne) {
+  // Every drawing is turned about its own centre and stands in the middle
+  // of the panel; only the tool models are drawn about their own origin.
+  if (TrybPracy != TTrybPracy::tpPrzegladNarzedzi) {
     widok_.SrodekX = Finite(-(minX_ + (maxX_ - minX_) / 2));
     widok_.SrodekY = Finite(-(minY_ + (maxY_ - minY_) / 2));
     widok_.SrodekZ = Finite(-(minZ_ + (maxZ_ - minZ_) / 2));

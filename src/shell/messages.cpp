@@ -79,7 +79,10 @@ void ShowMessageBox(const QString& text, bool error, const QString& caption) {
 ModalResult ConfirmDialog(const QString& text, MsgButtons buttons) {
   MessageRequest r;
   r.text = text;
-  r.caption = QStringLiteral("Confirm");
+  // The question's title in the operator's language; without a language
+  // file (a tool, a test) the English word.
+  r.caption = Tr("Universal", "potwierdzenie");
+  if (r.caption == QLatin1String("error")) r.caption = QStringLiteral("Confirm");
   r.icon = MessageIcon::Confirmation;
   r.buttons = buttons;
   r.rightToLeft = InterfaceReadsRightToLeft();

@@ -107,7 +107,8 @@ TEST(BasePointLine, LinesThatAreNoPoint) {
 
 TEST_F(BasePointsTest, WithoutAFileTheFormsPointIsKeptAndWrittenWithTheAddedOnes) {
   TPunkty_bazowe& d = Create();
-  EXPECT_EQ(d.lista.Items, QStringList{DefaultBasePointLine});
+  // Shown in the format of the points added beside it.
+  EXPECT_EQ(d.lista.Items, QStringList{FormatBasePointLine(1, 1)});
   EXPECT_TRUE(d.UstawEnabled);
   EXPECT_FALSE(d.UsunEnabled);
 
@@ -119,7 +120,7 @@ TEST_F(BasePointsTest, WithoutAFileTheFormsPointIsKeptAndWrittenWithTheAddedOnes
   EXPECT_EQ(d.lista.ItemIndex, 2);
   EXPECT_TRUE(d.lista.IsSelected(2));
   ASSERT_TRUE(d.FormDestroy());
-  EXPECT_EQ(ReadAll(File()), QByteArray("X=    1,000   Y=    1,000\r\n"
+  EXPECT_EQ(ReadAll(File()), QByteArray("X=    1.000   Y=    1.000\r\n"
                                         "X=   12.340   Y=   56.780\r\n"
                                         "X=    1.000   Y=    0.000\r\n"));
 
@@ -170,7 +171,7 @@ TEST_F(BasePointsTest, EveryChangeIsOnDiskAtOnce) {
   SetWire(1234, 5678);
   d.DodajClick();
   // No shut-down needed: a crash now keeps the point.
-  EXPECT_EQ(ReadAll(File()), QByteArray("X=    1,000   Y=    1,000\r\n"
+  EXPECT_EQ(ReadAll(File()), QByteArray("X=    1.000   Y=    1.000\r\n"
                                         "X=   12.340   Y=   56.780\r\n"));
   SetWire(-50, 0);
   d.DodajClick();
@@ -214,7 +215,8 @@ TEST_F(BasePointsTest, UnreadableFileIsReportedAndLeftAsItIs) {
   TPunkty_bazowe& d = Create();
   ASSERT_EQ(messages.requests.size(), 1);
   EXPECT_TRUE(messages.requests[0].text.startsWith(Tr("Base_points", "bladOdczytu")));
-  EXPECT_EQ(d.lista.Items, QStringList{DefaultBasePointLine});
+  // Shown in the format of the points added beside it.
+  EXPECT_EQ(d.lista.Items, QStringList{FormatBasePointLine(1, 1)});
   d.DodajClick();  // kept in the list, the unread file left alone
   EXPECT_EQ(d.lista.Count(), 2);
   EXPECT_FALSE(d.FormDestroy());

@@ -107,21 +107,22 @@ TEST(ViewerFrame, SerialCutModeDrawsTheCentredTriangles) {
   EXPECT_EQ(f.gl.With("PolygonMode"), QStringList{"PolygonMode Fill"});
 }
 
-TEST(ViewerFrame, DrawingModesAndTheUncentredModel) {
+TEST(ViewerFrame, DrawingModesAndTheCentredModel) {
   const std::pair<TSposobKreslenia, QString> modes[] = {
       {TSposobKreslenia::skWypelnienie, "PolygonMode Fill"},
       {TSposobKreslenia::skKontur, "PolygonMode Line"},
       {TSposobKreslenia::skPunkty, "PolygonMode Point"}};
   for (const auto& [mode, call] : modes) {
     ViewerFixture f;
-    f.view.LadujListeRAW(&kModel, 0, 0, 0, 4, 2, 6);  // tpPrzegladRAW: not centred
+    f.view.LadujListeRAW(&kModel, 0, 0, 0, 4, 2, 6);  // tpPrzegladRAW: centred too
     f.view.UstawModelSposobKreslenia(mode);
     f.gl.calls.clear();
     f.view.Paint();
     EXPECT_EQ(f.gl.With("PolygonMode"), QStringList{call});
     EXPECT_EQ(f.gl.From("Translate").value(1, "?"), "Rotate 0 0 1 0");
     EXPECT_EQ(f.gl.From("Begin").value(0), "Begin Triangles");
-    EXPECT_TRUE(f.gl.From("Scale").value(1).startsWith("Translate 0 0 0"));
+    EXPECT_TRUE(f.gl.From("Scale").value(1).startsWith("Translate -2 -1 -3"))
+        << f.gl.From("Scale").value(1).toStdString();
   }
 }
 

@@ -48,9 +48,9 @@ const double kRoot500 = std::sqrt(500.0);
 INSTANTIATE_TEST_SUITE_P(
     Viewer, InitialView,
     ::testing::Values(
-        // X-Y diagonal 50: only the serial-cut mode centres the model.
-        InitialViewCase{"Plain", TTrybPracy::tpPrzegladRAW, 0, 0, 0, 30, 40, 10,
-                        kRoot500 / 50 * 0.15, 0, 0, 0},
+        // X-Y diagonal 50: every model is centred; the tools are not.
+        InitialViewCase{"ModelCentres", TTrybPracy::tpPrzegladRAW, 0, 0, 0, 30, 40, 10,
+                        kRoot500 / 50 * 0.15, -15, -20, -5},
         InitialViewCase{"SerialCutCentres", TTrybPracy::tpPrzegladRAWtermSeryjne, 0, 0, 0, 30, 40,
                         10, kRoot500 / 50 * 0.15, -15, -20, -5},
         InitialViewCase{"Tools", TTrybPracy::tpPrzegladNarzedzi, 0, 0, 0, 30, 40, 10, 0.01, 0, 0,
@@ -62,6 +62,19 @@ INSTANTIATE_TEST_SUITE_P(
         InitialViewCase{"NoTriangles", TTrybPracy::tpPrzegladRAWtermSeryjne, kInf, kInf, kInf,
                         -kInf, -kInf, -kInf, kRoot500 * 0.15, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The polylines of an output file are centred in X and Y as well.
+TEST(ViewerPolylines, AreCentred) {
+  test::ViewerFixture f;
+  f.view.ClientWidth = 300;
+  f.view.ClientHeight = 400;
+  f.view.TrybPracy = TTrybPracy::tpPrzegladPlikuWy;
+  const std::vector<TFigura3D> lines;
+  f.view.LadujListeFigur(&lines, 100, 200, 130, 240);
+  EXPECT_EQ(f.view.Widok().SrodekX, -115);
+  EXPECT_EQ(f.view.Widok().SrodekY, -220);
+  EXPECT_EQ(f.view.Widok().SrodekZ, 0);
+}
 
 struct NavigationCase {
   const char* name;

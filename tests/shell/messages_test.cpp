@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "drawing/errors.h"
 #include "shell/interfejs.h"
 #include "shell/message_recorder.h"
@@ -60,6 +62,20 @@ TEST(Messages, ConfirmReturnsTheAnswerAndRecorderRestoresTheHandler) {
     EXPECT_EQ(ConfirmDialog("q", MsgButton::Yes | MsgButton::No), ModalResult::Yes);
     EXPECT_EQ(outer.requests.size(), 1);
   }
+}
+
+// The question's title is the language file's, in every language.
+TEST(Messages, ConfirmTitleComesFromTheLanguageFile) {
+  ScopedMessageRecorder rec(ModalResult::Yes);
+  for (const char* code : {"US", "PL"}) {
+    ASSERT_TRUE(InstallLanguageFile(QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/Velmarosta_%1.xml").arg(code)));
+    ConfirmDialog("q", MsgButton::Yes | MsgButton::No);
+    EXPECT_EQ(rec.requests.back().caption, Tr("Universal", "potwierdzenie")) << code;
+  }
+  EXPECT_EQ(rec.requests[0].caption, QStringLiteral("Confirm"));
+  EXPECT_EQ(rec.requests[1].caption, QStringLiteral("Potwierdzenie"));
+  InstallInterfejs(nullptr);
 }
 
 // Without any handler (a headless run) nothing is agreed to unasked.

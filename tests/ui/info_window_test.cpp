@@ -42,6 +42,14 @@ TEST(InfoWindow, LabelsShowTheActiveProject) {
     EXPECT_EQ(form.label("totlen")->text(), "1" + dp + "00 m");
     EXPECT_EQ(form.label("total_time")->text(), "1 min");
     EXPECT_EQ(form.label("fname")->layoutDirection(), Qt::LeftToRight);
+    // Every label 13 pixels high, and every text within its label: the unit
+    // after a number is not cut.
+    for (QLabel* l : form.findChildren<QLabel*>()) {
+      SCOPED_TRACE(l->objectName().toStdString());
+      EXPECT_EQ(l->height(), 13);
+      EXPECT_LE(l->fontMetrics().height(), 13);
+      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width());
+    }
   }
   // A path too long for 32 bits: the reason is shown in the window's text
   // and the window does not open.

@@ -161,6 +161,12 @@ TEST_F(KonfigDialogUi, KeypadOnDoubleClickEntersTheValue) {
     for (const char* b : {"Button1", "Button2", "Buttonp", "Buttonp", "Button5"})
       pad->Button(b)->click();
     EXPECT_EQ(pad->windowTitle(), "12.5");
+    // Cleared, the display is blank: not empty, which the window system
+    // would fill with the application's name.
+    pad->Button("ButtonC")->click();
+    EXPECT_EQ(pad->windowTitle(), " ");
+    for (const char* b : {"Button1", "Button2", "Buttonp", "Button5"}) pad->Button(b)->click();
+    EXPECT_EQ(pad->windowTitle(), "12.5");
     pad->Button("ButtonOK")->click();
   });
   QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), power->mapToGlobal(QPointF(3, 3)),

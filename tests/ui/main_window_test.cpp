@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "drawing/definicje.h"
 #include "platform/country_code.h"
 #include "platform/shell_open.h"
+#include "project/okno_plt.h"
 #include "project/ui/project_window.h"
 #include "shell/global_record.h"
 #include "shell/interfejs.h"
@@ -113,6 +115,37 @@ TEST_F(MainWindowTest, ShortcutsAreUniqueAndF6ReachesTheGenerator) {
   EXPECT_EQ(form.action("Kontynuacja1")->shortcut(), QKeySequence("Shift+F2"));
 }
 
+// Alt with a letter reaches one command only: within the menu bar and
+// within each menu the items' marked letters differ, in both languages.
+TEST_F(MainWindowTest, MenuMnemonicsAreUniqueInEveryLanguage) {
+  for (const char* code : {"US", "PL"}) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(InstallLanguageFile(QStringLiteral("Velmarosta_%1.xml").arg(code)));
+    TMainForm form;
+    form.TranslateForm();
+    std::vector<QList<QAction*>> menus{form.menuBar()->actions()};
+    for (QAction* top : form.menuBar()->actions())
+      if (top->menu()) menus.push_back(top->menu()->actions());
+    for (const QList<QAction*>& items : menus) {
+      QMap<QChar, QString> seen;
+      for (QAction* a : items) {
+        // Every item that can be shown (the documents' items hide only
+        // while their files are missing); the layer items stay hidden.
+        const QString name = a->objectName();
+        if (a->isSeparator() || name == "Tnijodwarstwy1" || name == "Tnijwarstwe1") continue;
+        const QString text = a->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size()) continue;
+        const QChar letter = text[at + 1].toLower();
+        EXPECT_FALSE(seen.contains(letter))
+            << QString(letter).toStdString() << ": " << seen.value(letter).toStdString() << " and "
+            << text.toStdString();
+        seen[letter] = text;
+      }
+    }
+  }
+}
+
 TEST_F(MainWindowTest, RightToLeftMenuAndButtonsRunFromTheRightEdge) {
   platform::SetCountryCodeOverride(966);
   auto lang = std::make_unique<tInterfejs>();
@@ -187,6 +220,23 @@ TEST_F(MainWindowTest, ProjectWhoseLoadFailsIsGoneAtOnce) {
   EXPECT_TRUE(form.Projects().isEmpty());
   EXPECT_FALSE(form.action("Start1")->isEnabled());
   EXPECT_FALSE(form.button("SpeedStart")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ProjectCaptionIsTheFileNameFromTheStartOfItsLoad) {
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("square.plt");
+  ASSERT_TRUE(test::WriteAll(drawing, "IN;PU0,0;PD1600,0,1600,1600,0,1600,0,0;PU;"));
+  TMainForm form;
+  form.TranslateForm();
+  // The load's first report: the window already carries its caption.
+  QStringList captions;
+  ProjectHooks().ShowMainStatus = [&](const QString&) {
+    for (ProjectWindow* w : form.Projects()) captions << w->windowTitle();
+  };
+  form.OpenProjectFile(drawing, 1, false);
+  ResetProjectHooks();
+  ASSERT_FALSE(captions.isEmpty());
+  EXPECT_EQ(captions.front(), drawing);
 }
 
 TEST_F(MainWindowTest, OpeningRemembersTheFolderOnlyWhenAskedAndWhenItFits) {

@@ -1,7 +1,10 @@
 // The manual control window widget against the controller emulator: keys and
-// jog buttons reach the logic (a held key's repeats do not stop the jog), the
-// bars follow the logic, and the window (Close button or Escape) stays open
-// while a turntable slows.
+// jog buttons reach the logic (a held key's repeats do not stop the jog, even
+// when a repeat's release comes unmarked), the bars follow the logic and grow
+// upwards, the window (Close button or Escape) stays open while a turntable
+// slows, the dialogs it opens hand the activation back to it so that its
+// poll shows the wire's true position, and it opens clear of the main
+// window's menu and tool buttons.
 #include "machine/ui/manual_window.h"
 
 #include <QApplication>
@@ -10,15 +13,37 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
+#include "machine/base_points.h"
 #include "machine/manual_fixture.h"
+#include "machine/move_wire.h"
+#include "machine/ui/base_points_dialog.h"
+#include "machine/ui/move_wire_dialog.h"
+#include "shell/ui/fltedit_widget.h"
+#include "drawing/rounding.h"
 #include "machine/virtual_keys.h"
 #include "shell/interfejs.h"
 
 namespace vm::test {
 namespace {
+
+// True as soon as `done()` holds while the events run; false when it still
+// does not after a generous deadline.
+template <typename F>
+bool Eventually(F&& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
+  return done();
+}
 
 class ManualWindowTest : public ManualTest {
  protected:
@@ -49,17 +74,35 @@ TEST_F(ManualWindowTest, HeldKeyJogsUntilItsRealRelease) {
   EXPECT_TRUE(PortIsOpen());
   sim.With([](sim::Controller& c) { c.SetHomed(true); });
   ClearCommands();
-  Key(QEvent::KeyPress, Qt::Key_Right);
+  QTest::keyPress(window.get(), Qt::Key_Right);
   EXPECT_EQ(CountOf("A"), 1);
-  // The repeats of a held key come as release and press pairs.
+  // The repeats of a held key come as release and press pairs, marked ...
   Key(QEvent::KeyRelease, Qt::Key_Right, true);
   Key(QEvent::KeyPress, Qt::Key_Right, true);
+  // ... or not: a release at once followed by a press of the same key.
+  for (int repeat = 0; repeat < 5; ++repeat) {
+    QTest::keyRelease(window.get(), Qt::Key_Right);
+    QTest::keyPress(window.get(), Qt::Key_Right);
+  }
+  QTest::qWait(100);  // longer than any repeat interval: nothing follows
   EXPECT_EQ(CountOf("Y"), 0);
   EXPECT_EQ(CountOf("A"), 1);
   EXPECT_TRUE(Machine.JogActive);
-  Key(QEvent::KeyRelease, Qt::Key_Right);
-  EXPECT_EQ(CountOf("Y"), 1);
+  // The real release: no press follows, and the motion stops.
+  QTest::keyRelease(window.get(), Qt::Key_Right);
+  EXPECT_TRUE(Eventually([&] { return CountOf("Y") == 1; }));
   EXPECT_FALSE(Machine.JogActive);
+  EXPECT_EQ(CountOf("A"), 1);
+
+  // Another key right after a release does not hide the release.
+  ClearCommands();
+  QTest::keyPress(window.get(), Qt::Key_Left);
+  QTest::keyRelease(window.get(), Qt::Key_Left);
+  QTest::keyPress(window.get(), Qt::Key_Up);
+  EXPECT_EQ(CountOf("Y"), 1);
+  EXPECT_EQ(CountOf("A"), 2);
+  QTest::keyRelease(window.get(), Qt::Key_Up);
+  EXPECT_TRUE(Eventually([&] { return CountOf("Y") == 2; }));
 }
 
 TEST_F(ManualWindowTest, JogButtonsMoveWithTheLeftButtonAlone) {
@@ -75,10 +118,10 @@ TEST_F(ManualWindowTest, JogButtonsMoveWithTheLeftButtonAlone) {
 TEST_F(ManualWindowTest, BarsAndLabelsFollowTheLogic) {
   auto* speed = static_cast<QScrollBar*>(window->control("VScroll"));
   ster().VScroll.SetPosition(1234);
-  EXPECT_EQ(speed->value(), 1234);
   EXPECT_EQ(static_cast<QLabel*>(window->control("speedlabel"))->text(), QStringLiteral("1230"));
-  // The operator's move of the bar sets the speed.
-  speed->setValue(500);
+  // The operator's key on the bar sets the speed.
+  ster().VScroll.SetPosition(510);
+  QTest::keyClick(speed, Qt::Key_Down);
   EXPECT_EQ(ster().VScroll.Position, 500);
   const int slot = sim.With([](sim::Controller& c) { return c.ActiveSlot(); });
   EXPECT_EQ(sim.With([&](sim::Controller& c) { return c.SlotPeriod(slot); }), 1600);
@@ -88,6 +131,67 @@ TEST_F(ManualWindowTest, BarsAndLabelsFollowTheLogic) {
   EXPECT_FALSE(window->control("ku")->isEnabled());
   EXPECT_FALSE(window->control("Bazuj")->isEnabled());
   EXPECT_TRUE(window->control("kstop")->isEnabled());
+}
+
+// Up means more on both bars: the arrow keys, a click above or below the
+// thumb, and the thumb itself stands higher for more.
+TEST_F(ManualWindowTest, BarsGrowUpwardsForKeysAndClicks) {
+  window->resize(400, 400);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  struct Bar {
+    const char* name;
+    TScrollBarModel& model;
+    int start, single, page;
+  };
+  for (const Bar& b : {Bar{"PScroll", ster().PScroll, 54, 1, 10},
+                       Bar{"VScroll", ster().VScroll, 2000, 10, 100}}) {
+    SCOPED_TRACE(b.name);
+    auto* bar = static_cast<QScrollBar*>(window->control(b.name));
+    ASSERT_GT(bar->height(), 60);
+    b.model.SetPosition(b.start);
+    QTest::keyClick(bar, Qt::Key_Up);
+    EXPECT_EQ(b.model.Position, b.start + b.single);
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_EQ(b.model.Position, b.start - b.single);
+
+    b.model.SetPosition(b.start);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    // More is the upper end.
+    const int before = thumb.center().y();
+    b.model.SetPosition(b.start + b.page);
+    window->Refresh();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    EXPECT_LT(bar->style()
+                  ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)
+                  .center()
+                  .y(),
+              before);
+    b.model.SetPosition(b.start);
+    window->Refresh();
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, thumb.top() - 3));
+    EXPECT_EQ(b.model.Position, b.start + b.page);
+    b.model.SetPosition(b.start);
+    window->Refresh();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(bar->width() / 2, thumb.bottom() + 3));
+    EXPECT_EQ(b.model.Position, b.start - b.page);
+  }
+  // The power reached the machine as the bar shows it.
+  EXPECT_EQ(sim.With([](sim::Controller& c) { return c.PowerLevel(PlotState.PowerChannel); }),
+            Round(ster().PScroll.Position * 255 / 100.0));
 }
 
 TEST_F(ManualWindowTest, PollSkipsItsTurnWhenTheOperatorsInputWaits) {
@@ -106,7 +210,8 @@ TEST_F(ManualWindowTest, WindowStaysOpenWhileTheTurntableSlowsDown) {
   window->show();
   Key(QEvent::KeyPress, Qt::Key_PageUp);
   Key(QEvent::KeyRelease, Qt::Key_PageUp);
-  ASSERT_TRUE(ster().Decelerating());
+  // The release takes effect once no repeat of the key follows it.
+  EXPECT_TRUE(Eventually([&] { return ster().Decelerating(); }));
   EXPECT_FALSE(window->close());
   Key(QEvent::KeyPress, Qt::Key_Escape);
   EXPECT_TRUE(window->isVisible());
@@ -151,6 +256,115 @@ TEST_F(ManualWindowTest, RightToLeftMirrorsOnlyTheSpeedAndPowerGroupsNotTheJogPa
   EXPECT_LT(moves[0].dx, 0);
   qApp->setLayoutDirection(Qt::LeftToRight);
   Interfejs()->SetRightToLeft(false);
+}
+
+// The panel inside a main window, as the program holds it: the dialogs it
+// opens are owned by the main window.
+class ManualPanelTest : public ManualTest {
+ protected:
+  void SetUp() override {
+    ManualTest::SetUp();
+    ResetPrzesun();
+    ResetPunkty_bazowe();
+    ASSERT_TRUE(dir.isValid());
+    ExeDir = dir.path() + "/";
+    main = std::make_unique<QMainWindow>();
+    main->menuBar()->addMenu(QStringLiteral("&File"));
+    main->addToolBar(QStringLiteral("tools"))->addAction(QStringLiteral("Open"));
+    main->setCentralWidget(new QWidget);
+    main->resize(1000, 700);
+    main->show();
+    ClosePort();  // the panel's creation opens it
+    window = new ui::ManualWindow(ster(), main.get());
+    moveWire = new ui::MoveWireDialog(przesun(), main.get());
+    basePoints = new ui::BasePointsDialog(Punkty_bazowe(), main.get());
+    // When a dialog closes, the window system gives the activation to the
+    // dialog's owner, the main window.
+    ster().hooks.ShowMoveDialog = [this] {
+      moveWire->exec();
+      main->activateWindow();
+    };
+    ster().hooks.ShowBasePoints = [this] {
+      basePoints->exec();
+      main->activateWindow();
+    };
+    Punkty_bazowe().hooks.GoToPoint = [](bool wait, std::uint8_t slot, double x, double y,
+                                         double z) { return ster().gotopoint(wait, slot, x, y, z); };
+  }
+  void TearDown() override {
+    main.reset();
+    ResetPunkty_bazowe();
+    ResetPrzesun();
+    ManualTest::TearDown();
+  }
+  // Presses `key` in the focused widget of the modal dialog once it runs.
+  static void WhenModal(Qt::Key key) {
+    QTimer::singleShot(0, [key] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+    });
+  }
+  QString Shown(const char* label) {
+    return static_cast<QLabel*>(window->control(QString::fromLatin1(label)))->text();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<QMainWindow> main;
+  ui::ManualWindow* window = nullptr;
+  ui::MoveWireDialog* moveWire = nullptr;
+  ui::BasePointsDialog* basePoints = nullptr;
+};
+
+TEST_F(ManualPanelTest, OpensBelowTheMenuAndToolButtons) {
+  ster().hooks.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QWidget* tools = main->findChild<QToolBar*>();
+  const int toolsBottom = tools->mapToGlobal(QPoint(0, tools->height())).y();
+  EXPECT_GE(window->frameGeometry().top(), toolsBottom);
+  EXPECT_GE(window->frameGeometry().left(), main->centralWidget()->mapToGlobal(QPoint(0, 0)).x());
+}
+
+// After "Move by..." and after "Base points" > Go to, the panel is the
+// active window again: its poll runs and shows where the wire stands, and
+// the settings take that true position.
+TEST_F(ManualPanelTest, DialogsReturnToThePanelWhosePollShowsTheTruePosition) {
+  SetMachine(100, 100, 0, true);
+  ster().hooks.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_TRUE(Eventually([&] { return ster().Polling(); }));
+  EXPECT_TRUE(Eventually([&] { return Shown("wmx") == QStringLiteral("1.00"); }));
+
+  // Move by 86.64 mm in X, confirmed with Enter in the dialog.
+  przesun().delta_x.SetValue(86.64);
+  przesun().delta_y.SetValue(0);
+  WhenModal(Qt::Key_Return);
+  QTest::mouseClick(static_cast<QPushButton*>(window->control("keyprzesun")), Qt::LeftButton);
+  EXPECT_FALSE(moveWire->isVisible());
+  EXPECT_EQ(Moves().size(), 1u);
+  EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == window; }));
+  EXPECT_TRUE(Eventually([&] { return ster().Polling(); }));
+  EXPECT_TRUE(Eventually([&] { return Shown("wmx") == QStringLiteral("87.64"); }));
+  Dlgkonfig().btnPobierzXYwrzecionaClick();
+  EXPECT_DOUBLE_EQ(Dlgkonfig().Xwrzeciona.Value(), 87.64);
+
+  // Base points: a point at (20, 30) and Go to, with Enter on the Go button.
+  Punkty_bazowe().lista.Clear();
+  Punkty_bazowe().lista.Add(FormatBasePointLine(20, 30));
+  Punkty_bazowe().lista.ItemIndex = 0;
+  QTimer::singleShot(0, [this] {
+    basePoints->ustaw()->setFocus();
+    QTest::keyClick(basePoints->ustaw(), Qt::Key_Space);
+  });
+  QTest::mouseClick(static_cast<QPushButton*>(window->control("Base")), Qt::LeftButton);
+  EXPECT_FALSE(basePoints->isVisible());
+  EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == window; }));
+  EXPECT_TRUE(Eventually([&] { return ster().Polling(); }));
+  EXPECT_TRUE(Eventually([&] { return Shown("wmx") == QStringLiteral("20.00"); }));
+  EXPECT_TRUE(Eventually([&] { return Shown("wmy") == QStringLiteral("30.00"); }));
+  Dlgkonfig().btnPobierzXYstolikaClick();
+  EXPECT_DOUBLE_EQ(Dlgkonfig().Xstolika.Value(), 20);
+  EXPECT_DOUBLE_EQ(Dlgkonfig().Ystolika.Value(), 30);
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "drawing/definicje.h"
+#include "drawing/units.h"
 #include "machine/sequencer.h"
 #include "machine/serial.h"
 #include "machine/transmit.h"
@@ -23,6 +27,7 @@
 #include "shell/konfig.h"
 #include "shell/message_recorder.h"
 #include "shell/options.h"
+#include "shell/ui/fltedit_widget.h"
 #include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
@@ -81,27 +86,80 @@ TEST_F(SequencerCommandsTest, SerialDialogStaysOpenOnABadAngleAndStoresGoodOnes)
   form.FormCreate();
   SerialCutDialog dialog(form);
   QTableWidget* grid = dialog.grid();
-  ASSERT_EQ(grid->rowCount(), 3);
-  EXPECT_EQ(grid->item(1, 0)->text(), "0.plt");
-  EXPECT_EQ(grid->item(2, 1)->text(), "90");
-  EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+  // The header row is the grid's own fixed header; the rows are the windows.
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), Tr("Serial_cut", "kat"));
+  EXPECT_EQ(grid->item(0, 0)->text(), "0.plt");
+  EXPECT_EQ(grid->item(1, 1)->text(), "90");
+  EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
 
-  grid->item(1, 1)->setText(QStringLiteral("30"));
-  grid->item(2, 1)->setText(QStringLiteral("400"));
+  grid->item(0, 1)->setText(QStringLiteral("30"));
+  grid->item(1, 1)->setText(QStringLiteral("400"));
   // Focus moving to the count edit turns its label bold: the typed angles stay.
   form.felloscPowtorzenSer.DoEnter();
-  EXPECT_EQ(grid->item(1, 1)->text(), "30");
+  EXPECT_EQ(grid->item(0, 1)->text(), "30");
   dialog.confirmButton()->click();
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(messages.lastText(), Tr("Serial_cut", "poprawKat") + "2");
-  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_EQ(grid->currentRow(), 1);
   EXPECT_DOUBLE_EQ(a.PassAngle, 30);
 
   dialog.defaultsButton()->click();
-  EXPECT_EQ(grid->item(1, 1)->text(), "90");
+  EXPECT_EQ(grid->item(0, 1)->text(), "90");
   dialog.confirmButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(b.PassAngle, 90);
+}
+
+// Enter in the count and shift edits moves on and never ends the dialog; the
+// shift shows fixed decimals in every unit; the header stays in view and no
+// caption or angle is cut.
+TEST_F(SequencerCommandsTest, SerialDialogEnterMovesOnAndNothingIsCut) {
+  CurrentUnit = 1;  // inches
+  std::vector<TMDIChild> windows(7);
+  std::vector<TMDIChild*> projects;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    windows[i].Caption = QStringLiteral("C:\\cuts\\%1.plt").arg(i);
+    projects.push_back(&windows[i]);
+  }
+  TfDlgSeryjne form(projects);
+  form.FormCreate();
+  form.feuY_Przesuniecie.SetValue(5);  // mm
+  SerialCutDialog dialog(form);
+  dialog.resize(dialog.minimumSize());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* count = dialog.findChild<TFltEditWidget*>(QStringLiteral("felloscPowtorzenSer"));
+  auto* shift = dialog.findChild<TFltEditWidget*>(QStringLiteral("feuY_Przesuniecie"));
+  ASSERT_TRUE(count && shift);
+  // Fixed notation with the unit's decimals, not every digit of 5 mm in inches.
+  EXPECT_EQ(shift->Field()->text(), QStringLiteral("0.197"));
+
+  count->setFocus();
+  QTest::keyClick(count->Field(), Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(shift->Field()->hasFocus() || shift->hasFocus());
+  QTest::keyClick(shift->Field(), Qt::Key_Enter);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(dialog.confirmButton()->hasFocus());
+  QTest::keyClick(dialog.confirmButton(), Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+
+  QTableWidget* grid = dialog.grid();
+  EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+  const QFontMetrics metrics(grid->font());
+  const QFontMetrics headerMetrics(grid->horizontalHeader()->font());
+  EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("25.7142857142857"));
+  EXPECT_GT(grid->columnWidth(1), metrics.horizontalAdvance(grid->item(0, 1)->text()));
+  EXPECT_GT(grid->columnWidth(1),
+            headerMetrics.horizontalAdvance(grid->horizontalHeaderItem(1)->text()));
+  // Scrolled to the last row, the header is still where it was.
+  const int headerTop = grid->horizontalHeader()->mapTo(&dialog, QPoint(0, 0)).y();
+  grid->scrollToBottom();
+  EXPECT_EQ(grid->horizontalHeader()->mapTo(&dialog, QPoint(0, 0)).y(), headerTop);
+  EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+  CurrentUnit = 0;
 }
 
 }  // namespace

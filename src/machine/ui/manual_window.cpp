@@ -8,11 +8,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "machine/ui/event_abort_probe.h"
 #include "machine/virtual_keys.h"
@@ -51,6 +54,23 @@ class InputCounter : public QObject {
     return QObject::eventFilter(watched, event);
   }
 };
+
+// Gap between the release and the press of a key's auto-repeat: the
+// keyboard's repeat interval, kept within sensible bounds.
+int RepeatGapMs() {
+  const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+  return std::clamp(rate > 0 ? 1000 / rate : 40, 20, 60);
+}
+
+// How long after a dialog has closed the window system may still hand the
+// activation to the dialog's owner.
+constexpr int kLateActivationMs = 100;
+
+// The speed and power bars grow upwards, as the operator expects of "more";
+// a vertical scroll bar grows downwards. The bar shows the mirrored value,
+// so its arrows, keys, clicks beside the thumb and the wheel all move the
+// thumb and the value the same way: up is more.
+int Mirrored(const QScrollBar* bar, int value) { return bar->minimum() + bar->maximum() - value; }
 
 }  // namespace
 
@@ -93,7 +113,6 @@ ManualWindow::ManualWindow(Tster& form, QWidget* parent)
   vScroll_ = add(new QScrollBar(Qt::Vertical, szybkosc_), "VScroll");
   vScroll_->setSingleStep(10);
   vScroll_->setPageStep(100);
-  vScroll_->setInvertedAppearance(true);  // faster upwards
   speedlabel_ = add(new QLabel(szybkosc_), "speedlabel");
   speed->addWidget(vScroll_, 1, Qt::AlignHCenter);
   speed->addWidget(speedlabel_, 0, Qt::AlignHCenter);
@@ -103,7 +122,6 @@ ManualWindow::ManualWindow(Tster& form, QWidget* parent)
   pScroll_ = add(new QScrollBar(Qt::Vertical, moc_), "PScroll");
   pScroll_->setSingleStep(1);
   pScroll_->setPageStep(10);
-  pScroll_->setInvertedAppearance(true);
   powerLabel_ = add(new QLabel(moc_), "PowerLabel");
   power->addWidget(pScroll_, 1, Qt::AlignHCenter);
   power->addWidget(powerLabel_, 0, Qt::AlignHCenter);
@@ -173,20 +191,24 @@ ManualWindow::ManualWindow(Tster& form, QWidget* parent)
   bindJogButton(kzd_, Tster::Button::kzd);
   kstop_->installEventFilter(this);
   jogButtons_[kstop_] = Tster::Button::kstop;
-  connect(kstop_, &QPushButton::clicked, this, [this] { form_.kstopClick(); });
+  connect(kstop_, &QPushButton::clicked, this, [this] { runHandler([this] { form_.kstopClick(); }); });
   connect(kZalwyl_, &QToolButton::clicked, this, [this] {
-    form_.k_zalwylClick();
+    runHandler([this] { form_.k_zalwylClick(); });
     Refresh();
   });
   connect(vScroll_, &QScrollBar::valueChanged, this, [this](int v) {
-    if (!refreshing_) form_.VScroll.SetPosition(v);
+    if (!refreshing_) form_.VScroll.SetPosition(Mirrored(vScroll_, v));
   });
   connect(pScroll_, &QScrollBar::valueChanged, this, [this](int v) {
-    if (!refreshing_) form_.PScroll.SetPosition(v);
+    if (!refreshing_) form_.PScroll.SetPosition(Mirrored(pScroll_, v));
   });
-  connect(bazuj_, &QPushButton::clicked, this, [this] { form_.bazujClick(); });
-  connect(keyprzesun_, &QPushButton::clicked, this, [this] { form_.keyprzesunClick(); });
-  connect(base_, &QPushButton::clicked, this, [this] { form_.BaseClick(); });
+  connect(bazuj_, &QPushButton::clicked, this, [this] { runHandler([this] { form_.bazujClick(); }); });
+  connect(keyprzesun_, &QPushButton::clicked, this,
+          [this] { runHandler([this] { form_.keyprzesunClick(); }); });
+  connect(base_, &QPushButton::clicked, this, [this] { runHandler([this] { form_.BaseClick(); }); });
+  releaseTimer_.setSingleShot(true);
+  releaseTimer_.setInterval(RepeatGapMs());
+  connect(&releaseTimer_, &QTimer::timeout, this, [this] { releaseKeyNow(); });
   connect(zamknij_, &QPushButton::clicked, this, [this] { close(); });
 
   Tster::Hooks& h = form_.hooks;
@@ -205,6 +227,7 @@ ManualWindow::ManualWindow(Tster& form, QWidget* parent)
   h.SetWaitCursor = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
   h.RestoreCursor = [] { QApplication::restoreOverrideCursor(); };
   h.Show = [this] {
+    placeClearOfMainWindow();
     show();
     raise();
     activateWindow();
@@ -254,13 +277,13 @@ void ManualWindow::Refresh() {
   kr_->setToolTip(form_.Hints.kr);
   ku_->setToolTip(form_.Hints.ku);
   kd_->setToolTip(form_.Hints.kd);
-  const auto bar = [](QScrollBar* s, const TScrollBarModel& m) {
+  const auto bar = [](QScrollBar* s, const TScrollBarModel& m, bool mirrored) {
     s->setRange(m.Min, m.Max);
-    s->setValue(m.Position);
+    s->setValue(mirrored ? Mirrored(s, m.Position) : m.Position);
   };
-  bar(vScroll_, form_.VScroll);
-  bar(pScroll_, form_.PScroll);
-  bar(chwilowa_, form_.chwilowa);
+  bar(vScroll_, form_.VScroll, true);
+  bar(pScroll_, form_.PScroll, true);
+  bar(chwilowa_, form_.chwilowa, false);
   ku_->setEnabled(form_.Enabled.ku);
   kd_->setEnabled(form_.Enabled.kd);
   kl_->setEnabled(form_.Enabled.kl);
@@ -282,10 +305,56 @@ bool ManualWindow::event(QEvent* event) {
     return result;
   }
   if (event->type() == QEvent::WindowDeactivate && active_) {
+    // A release still waiting for its repeat belongs to the jog that ends now.
+    if (pendingRelease_ != 0) releaseKeyNow();
     active_ = false;
     form_.FormDeactivate();
   }
   return QWidget::event(event);
+}
+
+void ManualWindow::runHandler(const std::function<void()>& handler) {
+  const bool wasActive = isActiveWindow();
+  handler();
+  if (wasActive) backToPanel();
+}
+
+void ManualWindow::backToPanel() {
+  // A modal window opened by the handler has closed (or another still runs
+  // and keeps the input): the activation goes back to the panel, as after a
+  // modal dialog of the panel's own, and not to the main window that owns
+  // the dialogs. The window system may hand the activation to that owner a
+  // little later, so the panel asks for it again once that has come.
+  const auto reactivate = [this] {
+    if (!isVisible() || isActiveWindow() || QApplication::activeModalWidget() != nullptr) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active != window()->parentWidget()) return;  // the operator's choice
+    raise();
+    activateWindow();
+  };
+  reactivate();
+  QTimer::singleShot(0, this, reactivate);
+  QTimer::singleShot(kLateActivationMs, this, reactivate);
+}
+
+void ManualWindow::placeClearOfMainWindow() {
+  if (placed_) return;
+  placed_ = true;
+  // The main window's work space begins below its menu and tool buttons:
+  // the panel opens at its top-left corner, covering none of them.
+  auto* main = qobject_cast<QMainWindow*>(parentWidget());
+  QWidget* area = main != nullptr ? main->centralWidget() : nullptr;
+  if (area == nullptr || !main->isVisible()) return;
+  move(area->mapToGlobal(QPoint(0, 0)) + QPoint(8, 8));
+}
+
+void ManualWindow::releaseKeyNow() {
+  releaseTimer_.stop();
+  const int key = pendingRelease_;
+  pendingRelease_ = 0;
+  if (key == 0) return;
+  form_.OnKeyUp(key);
+  Refresh();
 }
 
 void ManualWindow::keyPressEvent(QKeyEvent* event) {
@@ -300,21 +369,34 @@ void ManualWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  form_.OnKeyDown(key);
+  if (pendingRelease_ != 0) {
+    // The same key again right after its release: the key is still held and
+    // this is its auto-repeat. Another key: the release was real.
+    if (pendingRelease_ == key) {
+      releaseTimer_.stop();
+      pendingRelease_ = 0;
+      return;
+    }
+    releaseKeyNow();
+  }
+  runHandler([this, key] { form_.OnKeyDown(key); });
   Refresh();
 }
 
 void ManualWindow::keyReleaseEvent(QKeyEvent* event) {
   // A held key repeats as release and press pairs: only the real release
-  // ends a jog.
+  // ends a jog. Not every repeated release is marked as such, so a release
+  // takes effect only when no press of the same key follows within the
+  // keyboard's repeat interval.
   if (event->isAutoRepeat()) return;
   const int key = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
   if (key == 0) {
     QWidget::keyReleaseEvent(event);
     return;
   }
-  form_.OnKeyUp(key);
-  Refresh();
+  if (pendingRelease_ != 0 && pendingRelease_ != key) releaseKeyNow();
+  pendingRelease_ = key;
+  releaseTimer_.start();
 }
 
 void ManualWindow::closeEvent(QCloseEvent* event) {
@@ -335,7 +417,8 @@ bool ManualWindow::eventFilter(QObject* watched, QEvent* event) {
       // The left button alone: with another button held the press is not a jog.
       if (mouse->button() == Qt::LeftButton && (!press || mouse->buttons() == Qt::LeftButton)) {
         if (press) {
-          form_.MMouseDown(it->second);
+          const Tster::Button button = it->second;
+          runHandler([this, button] { form_.MMouseDown(button); });
         } else {
           form_.MMouseUp(it->second);
         }

@@ -5,6 +5,7 @@
 // queue, the cursor and the window's showing and closing.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <map>
 
@@ -46,6 +47,18 @@ class ManualWindow : public QWidget {
   template <typename T>
   T* add(T* widget, const char* name);
   void bindJogButton(QToolButton* button, Tster::Button which);
+  // Runs a handler of the logic that may open a modal window (a dialog or a
+  // message box): when the panel was the active window it becomes active
+  // again afterwards, so its activation reads the machine and its poll runs.
+  void runHandler(const std::function<void()>& handler);
+  // Makes the panel the active window again when it is shown and no modal
+  // window holds the input.
+  void backToPanel();
+  // First showing: below the main window's menu and tool buttons.
+  void placeClearOfMainWindow();
+  // A key release waits a moment before it ends a jog: a press of the same
+  // key right after it is the key's auto-repeat, not a new press.
+  void releaseKeyNow();
 
   Tster& form_;
   std::map<QString, QWidget*> controls_;
@@ -63,6 +76,9 @@ class ManualWindow : public QWidget {
               *zamknij_ = nullptr;
   bool refreshing_ = false;
   bool active_ = false;
+  bool placed_ = false;
+  QTimer releaseTimer_;
+  int pendingRelease_ = 0;  // virtual key whose release waits, 0 none
 };
 
 }  // namespace vm::ui

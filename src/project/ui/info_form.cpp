@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 #include "drawing/errors.h"
 #include "project/okno_plt.h"
@@ -11,9 +12,19 @@
 
 namespace vm::ui {
 
+namespace {
+constexpr int kLabelHeight = 13;
+constexpr int kLabelFontPixels = 11;
+}  // namespace
+
 InfoForm::InfoForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("infoform"));
   setFixedSize(488, 156);
+  // The form's fixed geometry holds one line of 13 pixels per label: the
+  // text is set at a size whose line fits that height.
+  QFont small = font();
+  small.setPixelSize(kLabelFontPixels);
+  setFont(small);
   form_.FormCreate();
   if (form_.RightToLeft) setLayoutDirection(Qt::RightToLeft);
   addLabel("Labelfile", 0, 6, 150, true);
@@ -43,7 +54,7 @@ QLabel* InfoForm::addLabel(const char* name, int left, int top, int width, bool 
   l->setLayoutDirection(Qt::LeftToRight);
   l->setTextFormat(Qt::PlainText);
   if (caption) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setGeometry(left, top, width > 0 ? width : 313, 13 + 4);
+  l->setGeometry(left, top, width > 0 ? width : 313, kLabelHeight);
   return l;
 }
 
@@ -58,8 +69,16 @@ void InfoForm::showTexts() {
       {"fname", &form_.fname},         {"konfigname", &form_.konfigname},
       {"szerokosc", &form_.szerokosc}, {"wysokosc", &form_.wysokosc},
       {"totlen", &form_.totlen},       {"total_time", &form_.total_time}};
-  for (const auto& [name, text] : texts)
-    if (QLabel* l = label(QString::fromLatin1(name))) l->setText(*text);
+  for (const auto& [name, text] : texts) {
+    QLabel* l = label(QString::fromLatin1(name));
+    if (l == nullptr) continue;
+    l->setText(*text);
+    // A value longer than its label's width grows the label to the right
+    // rather than losing its unit.
+    const int needed = l->sizeHint().width();
+    if (l->alignment() & Qt::AlignRight) continue;
+    if (needed > l->width()) l->resize(std::min(needed, width() - l->x()), kLabelHeight);
+  }
 }
 
 void InfoForm::fill(const TMDIChild& project) {

@@ -127,6 +127,8 @@ bool ProjectWindow::reprepare() {
 
 bool ProjectWindow::load(const QString& fileName) {
   bool ok = false;
+  // The caption Load gives the project, shown from the start of the load.
+  setWindowTitle(fileName);
   {
     PreparationScope scope(this);
     ok = project_->Load(fileName);

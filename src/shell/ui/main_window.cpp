@@ -36,6 +36,7 @@
 #include "shell/program_info.h"
 #include "shell/ui/interfejs_ui.h"
 #include "shell/ui/konfig_dialog.h"
+#include "shell/ui/text_direction_style.h"
 #include "shell/version.h"
 
 namespace vm::ui {
@@ -285,6 +286,9 @@ void TMainForm::TranslateForm() {
     // them at the right: the layout direction alone gives the reversed menu
     // and the mirrored buttons. Reordering the items as well would undo it.
     qApp->setLayoutDirection(Qt::RightToLeft);
+    // Texts without right-to-left letters (the fallback file's English)
+    // keep their own reading direction inside the mirrored layout.
+    InstallTextDirectionStyle();
     setLayoutDirection(Qt::RightToLeft);
     menuBar()->setLayoutDirection(Qt::RightToLeft);
     speedPanel_->setLayoutDirection(Qt::RightToLeft);
@@ -401,9 +405,11 @@ void TMainForm::CloseAllClick() {
 
 void TMainForm::KonfiguracjaClick() {
   if (!settingsDialog_) return;
-  settingsDialog_->exec();
+  const bool confirmed = settingsDialog_->exec() == QDialog::Accepted;
   TDlgkonfig& store = settingsDialog_->Store();
-  if (store.PortChanged()) {
+  // A port whose line was lost is opened again by OK, with the same port
+  // as with another one.
+  if (store.PortChanged() || (confirmed && !PortIsOpen())) {
     ClosePort();
     QThread::msleep(200);
     OpenPort();

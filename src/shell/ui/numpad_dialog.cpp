@@ -93,6 +93,12 @@ void TNumPadDialog::reject() {
   done(TNumPadForm::kModalCancel);
 }
 
-void TNumPadDialog::ShowText() { setWindowTitle(form_.Text()); }
+void TNumPadDialog::ShowText() {
+  // The title bar is the keypad's display. An empty title would be filled
+  // with the application's name by the window system: an empty display is a
+  // blank.
+  const QString& text = form_.Text();
+  setWindowTitle(text.isEmpty() ? QStringLiteral(" ") : text);
+}
 
 }  // namespace vm::ui
