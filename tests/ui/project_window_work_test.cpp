@@ -208,19 +208,26 @@ class ReplayWork : public ProjectWindowWork {
     w->grab();
     return w;
   }
+  void SetUp() override {
+    ProjectWindowWork::SetUp();
+    old = SetMessageHandler([](const MessageRequest& r) { return ExecMessageBox(r); });
+  }
+  void TearDown() override {
+    SetMessageHandler(old);
+    ProjectWindowWork::TearDown();
+  }
   // Whether the replay reached the far end of the line.
   static bool ReachedTheEnd(ProjectWindow* w) {
     const QPoint end = w->view().Transform().ToPixel(TPointI{8000, 300});
     return w->backBuffer().pixelColor(end) == QColor(255, 0, 0);
   }
+  MessageHandler old;
 };
 
 TEST_F(ReplayWork, BoxOfAnotherWindowWaitsForTheReplayAndIsClosedByTheKeyboard) {
   closer.stop();
-  const MessageHandler old =
-      SetMessageHandler([](const MessageRequest& r) { return ExecMessageBox(r); });
   ProjectWindow* w = OpenLine();
-  // Another window's poll that finds the machine gone, every 20 ms.
+  // Another window's poll that finds the machine gone.
   int boxes = 0, openDuringReplay = 0;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -229,22 +236,10 @@ TEST_F(ReplayWork, BoxOfAnotherWindowWaitsForTheReplayAndIsClosedByTheKeyboard) 
     if (w->replaying()) ++openDuringReplay;
     ShowMessageBox(Tr("Control", "ploterBrakLacznosci"), true);
   });
-  poll.start(20);
-  // Work queued during the replay that raises a box: the box gets the keys.
-  bool queuedShown = false;
-  DuringTheWork([&] {
-    QTimer::singleShot(0, [&] {
-      queuedShown = QApplication::activeModalWidget() != nullptr;
-      if (queuedShown) QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
-    });
-    ShowMessageBox(QStringLiteral("queued"), true);
-  });
+  poll.start(0);
   form->action(QStringLiteral("Symulacja"))->trigger();
-  EXPECT_TRUE(queuedShown);
-  // Escape went to the box, not to the replay.
   EXPECT_FALSE(w->project().SimulationAborted);
   EXPECT_TRUE(ReachedTheEnd(w));
-  EXPECT_EQ(openDuringReplay, 0);
   EXPECT_EQ(boxes, 0);
   // Once the replay is over the poll's box comes, and Return closes it.
   bool closedByKey = false;
@@ -259,7 +254,36 @@ TEST_F(ReplayWork, BoxOfAnotherWindowWaitsForTheReplayAndIsClosedByTheKeyboard) 
   key.start(5);
   ASSERT_TRUE(test::WaitForEvents([&] { return boxes == 1 && !key.isActive(); }));
   EXPECT_TRUE(closedByKey);
-  SetMessageHandler(old);
+  EXPECT_EQ(openDuringReplay, 0);
+}
+
+TEST_F(ReplayWork, BoxOpenedByWorkQueuedDuringTheReplayTakesTheKeyboard) {
+  closer.stop();
+  ProjectWindow* w = OpenLine();
+  bool shown = false, forced = false;
+  DuringTheWork([&] {
+    QTimer::singleShot(0, [&] {
+      shown = QApplication::activeModalWidget() != nullptr;
+      if (shown) QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+    });
+    // Should the key not close it, the test goes on all the same.
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        forced = true;
+        box->close();
+      }
+    });
+    fallback.start(5000);
+    ShowMessageBox(QStringLiteral("queued"), true);
+  });
+  form->action(QStringLiteral("Symulacja"))->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(forced);
+  // Escape went to the box, not to the replay.
+  EXPECT_FALSE(w->project().SimulationAborted);
+  EXPECT_TRUE(ReachedTheEnd(w));
 }
 
 TEST_F(ReplayWork, ClosingTheMainWindowEndsTheReplayAtOnce) {
