@@ -178,6 +178,19 @@ vm::ui::TMainForm& MainForm() {
     f->resize(1280, 1000);
     f->show();
     QApplication::processEvents();
+    // A first drawing opened and closed untimed: fonts, styles and the first
+    // window's set-up are not counted against the first benchmark.
+    DrawingFile first("first.plt");
+    first.Add("IN;SP1;" + Outline(Square(0, 0, 400)) + Outline(Square(600, 0, 400)));
+    const QString path = first.Close();
+    vm::ui::ProjectWindow alone;
+    alone.project().Load(path);
+    alone.grab();
+    vm::ui::InstallPreparationPoll();
+    f->OpenProjectFile(path, 1, false);
+    QApplication::processEvents();
+    f->CloseAllClick();
+    QApplication::processEvents();
     return f;
   }();
   return *form;

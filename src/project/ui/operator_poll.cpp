@@ -19,7 +19,7 @@ namespace {
 constexpr std::chrono::milliseconds kPollInterval{10};
 }  // namespace
 
-OperatorPoll::OperatorPoll() {
+OperatorPoll::OperatorPoll() : next_(std::chrono::steady_clock::now() + kPollInterval) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 

@@ -25,8 +25,9 @@ class OperatorPoll : public QObject, public AbortProbe {
   OperatorPoll& operator=(const OperatorPoll&) = delete;
 
   // True once the operator pressed a key or the left button, or the program
-  // is closing. The queue is taken at most every few milliseconds: a key is
-  // still seen at once, and a loop may ask after every small step.
+  // is closing. The queue is taken every few milliseconds at most, the first
+  // time a few milliseconds after the work began: a key is still seen at
+  // once, and a loop may ask after every small step.
   bool aborted() override;
 
   // Number of queue passes made (tests count them).

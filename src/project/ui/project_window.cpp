@@ -161,6 +161,8 @@ bool ProjectWindow::prepare(F&& work) {
     });
     // Paints meanwhile show what the window showed before (or its background).
     preparing_ = true;
+    // A short preparation shows no progress at all.
+    lastProgress_ = std::chrono::steady_clock::now();
     struct TDone {
       bool& flag;
       ~TDone() { flag = false; }
