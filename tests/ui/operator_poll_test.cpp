@@ -17,6 +17,7 @@
 #include "drawing/definicje.h"
 #include "shell/messages.h"
 #include "shell/ui/message_box_ui.h"
+#include "ui/keyed_box.h"
 
 namespace vm::ui {
 namespace {
@@ -109,30 +110,12 @@ TEST_F(OperatorPollTest, BoxOpenedInsideAPollIsClosedByTheKeyboard) {
   for (const Key k : {Key{Qt::Key_Escape, "Escape"}, Key{Qt::Key_Return, "Return"}}) {
     SCOPED_TRACE(k.name);
     OperatorPoll poll;
-    bool shown = false, forced = false;
-    DuringNextPoll([&] {
-      // The box's own loop runs the timer and takes the key.
-      QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        shown = box != nullptr;
-        if (box) QTest::keyClick(box, k.key);
-      });
-      // Should the key not close it, the test ends anyway.
-      QTimer fallback;
-      fallback.setSingleShot(true);
-      QObject::connect(&fallback, &QTimer::timeout, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-          forced = true;
-          box->close();
-        }
-      });
-      fallback.start(5000);
-      ShowMessageBox(QStringLiteral("No connection"), true);
-    });
+    test::KeyedBox box;
+    DuringNextPoll([&] { box = test::ShowBoxAndType(k.key, QStringLiteral("No connection")); });
     // The key went to the box: the work goes on.
     EXPECT_FALSE(Poll(poll));
-    EXPECT_TRUE(shown);
-    EXPECT_FALSE(forced);
+    EXPECT_TRUE(box.shown);
+    EXPECT_TRUE(box.closedByKey);
   }
   SetMessageHandler(old);
 }

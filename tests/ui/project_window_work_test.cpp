@@ -34,6 +34,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/message_box_ui.h"
 #include "support/test_support.h"
+#include "ui/keyed_box.h"
 
 namespace vm::ui {
 namespace {
@@ -260,27 +261,11 @@ TEST_F(ReplayWork, BoxOfAnotherWindowWaitsForTheReplayAndIsClosedByTheKeyboard) 
 TEST_F(ReplayWork, BoxOpenedByWorkQueuedDuringTheReplayTakesTheKeyboard) {
   closer.stop();
   ProjectWindow* w = OpenLine();
-  bool shown = false, forced = false;
-  DuringTheWork([&] {
-    QTimer::singleShot(0, [&] {
-      shown = QApplication::activeModalWidget() != nullptr;
-      if (shown) QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
-    });
-    // Should the key not close it, the test goes on all the same.
-    QTimer fallback;
-    fallback.setSingleShot(true);
-    QObject::connect(&fallback, &QTimer::timeout, [&] {
-      if (QWidget* box = QApplication::activeModalWidget()) {
-        forced = true;
-        box->close();
-      }
-    });
-    fallback.start(5000);
-    ShowMessageBox(QStringLiteral("queued"), true);
-  });
+  test::KeyedBox box;
+  DuringTheWork([&] { box = test::ShowBoxAndType(Qt::Key_Escape, QStringLiteral("queued")); });
   form->action(QStringLiteral("Symulacja"))->trigger();
-  EXPECT_TRUE(shown);
-  EXPECT_FALSE(forced);
+  EXPECT_TRUE(box.shown);
+  EXPECT_TRUE(box.closedByKey);
   // Escape went to the box, not to the replay.
   EXPECT_FALSE(w->project().SimulationAborted);
   EXPECT_TRUE(ReachedTheEnd(w));
