@@ -291,12 +291,18 @@ void BM_Replay(benchmark::State& state) {
   form.CloseAllClick();
 }
 
-void Drawings(benchmark::internal::Benchmark* b) {
+// The small drawings open in a few milliseconds: more runs steady their medians.
+void SmallDrawings(benchmark::internal::Benchmark* b) {
+  b->ArgName("drawing")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+  b->Arg(0)->Arg(1);
+}
+void LargeDrawings(benchmark::internal::Benchmark* b) {
   b->ArgName("drawing")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-  for (int i = 0; i < static_cast<int>(std::size(kDrawings)); ++i) b->Arg(i);
+  for (int i = 2; i < static_cast<int>(std::size(kDrawings)); ++i) b->Arg(i);
 }
 
-BENCHMARK(BM_OpenThroughTheWindow)->Apply(Drawings);
+BENCHMARK(BM_OpenThroughTheWindow)->Apply(SmallDrawings);
+BENCHMARK(BM_OpenThroughTheWindow)->Apply(LargeDrawings);
 BENCHMARK(BM_Replay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
