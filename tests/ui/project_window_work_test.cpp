@@ -289,7 +289,7 @@ TEST_F(ProjectWindowWork, SerialFolderWithoutNumberedDrawingsKeepsTheWindows) {
   EXPECT_EQ(form->Projects().size(), 1);
   ASSERT_EQ(messages.requests.size(), 1);
   EXPECT_EQ(messages.lastText(),
-            Tr("Main_window", "brakPlikowSerii") + QDir::toNativeSeparators(dir.path()));
+            Tr("Main_window", "brakPlikowSerii") + "\r\n" + QDir::toNativeSeparators(dir.path()));
 }
 
 }  // namespace

@@ -379,7 +379,8 @@ void TMainForm::OpenProjectFile(const QString& fileName, int filterIndex, bool r
   // A folder without numbered plot files opens nothing in serial cutting: the
   // windows open now (a generated series may live nowhere else) stay.
   if (plan.closeAll && plan.windows.empty()) {
-    ShowMessageBox(Tr("Main_window", "brakPlikowSerii") + plan.folder, true);
+    ShowMessageBox(Tr("Main_window", "brakPlikowSerii") + QStringLiteral("\r\n") + plan.folder,
+                   true);
     return;
   }
   if (plan.closeAll) CloseAllClick();
