@@ -10,6 +10,9 @@
 // paint), window_ms (the open through the window until the project is shown),
 // ratio = window / (headless + paint).
 //
+// The settings benchmark closes the settings dialog over the prepared plate of
+// letters: in cutting a complete project is only drawn again.
+//
 // The replay benchmark runs the simulation of a long path through the project
 // window and compares its time with 2 ms a pixel of cut and 1 ms a pixel of
 // travel (ratio). Run it under Xvfb with QT_QPA_PLATFORM=xcb to include the
@@ -244,6 +247,37 @@ void BM_OpenThroughTheWindow(benchmark::State& state) {
   state.SetLabel(named.name);
 }
 
+// Closing the settings dialog with the plate of letters open in cutting: the
+// complete project is not prepared again, only drawn (paint_ms: one paint).
+void BM_SettingsClosed(benchmark::State& state) {
+  vm::ui::TMainForm& form = MainForm();
+  vm::ui::InstallPreparationPoll();
+  form.OpenProjectFile(Letters().path, 1, false);
+  QApplication::processEvents();
+  vm::ui::ProjectWindow* w = form.ActiveProject();
+  if (w == nullptr || !w->project().ConnectorsDone) {
+    state.SkipWithError("the plate was not prepared");
+    return;
+  }
+  std::vector<double> times, paints;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    form.ReprepareProjects();
+    QApplication::processEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    times.push_back(ms);
+    state.SetIterationTime(ms / 1000);
+    t.start();
+    w->paintNow();
+    paints.push_back(double(t.nsecsElapsed()) / 1e6);
+  }
+  state.counters["settings_ms"] = Median(times);
+  state.counters["paint_ms"] = Median(paints);
+  form.CloseAllClick();
+  QApplication::processEvents();
+}
+
 // One replay of a project of long straight cuts through the project window.
 void BM_Replay(benchmark::State& state) {
   vm::ui::TMainForm& form = MainForm();
@@ -303,6 +337,7 @@ void LargeDrawings(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_OpenThroughTheWindow)->Apply(SmallDrawings);
 BENCHMARK(BM_OpenThroughTheWindow)->Apply(LargeDrawings);
+BENCHMARK(BM_SettingsClosed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Replay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
