@@ -197,11 +197,6 @@ bool ProjectWindow::reprepare() {
   });
 }
 
-void ProjectWindow::refresh() {
-  rendered_ = false;
-  update();
-}
-
 bool ProjectWindow::load(const QString& fileName) {
   const bool ok = prepare([this, &fileName] { return project_->Load(fileName); });
   syncCaption();

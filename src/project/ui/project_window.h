@@ -36,8 +36,6 @@ class ProjectWindow : public QWidget {
   // the work mode asks (see ReprepareForCurrentMode) and repaints it. False
   // when the preparation failed (its reason has been shown).
   bool reprepare();
-  // Draws the project afresh at the next paint (the settings changed how it looks).
-  void refresh();
   // Takes the caption from the project (after a load or a generator).
   void syncCaption();
 
