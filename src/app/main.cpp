@@ -22,6 +22,7 @@
 #include "project/turning.h"
 #include "project/ui/generator_windows.h"
 #include "project/ui/info_form.h"
+#include "project/ui/operator_poll.h"
 #include "project/ui/project_view_commands.h"
 #include "project/ui/project_window.h"
 #include "shell/global_record.h"
@@ -52,10 +53,7 @@ int main(int argc, char** argv) {
   // Plain cutting prepares through its hook; a key press or a left click
   // stops its connector search.
   vm::InstallPlainCutting();
-  vm::SetPlainCuttingProbeFactory([] {
-    auto probe = std::make_shared<vm::ui::EventAbortProbe>();
-    return std::function<bool()>([probe] { return probe->aborted(); });
-  });
+  vm::ui::InstallPreparationPoll();
   // Turning and rotary cutting prepare through their hooks.
   vm::InstallTurning();
   // Every wait for a moving machine ends on a key press or a left click,

@@ -894,9 +894,11 @@ TPlainCutResult TCiecie::Run() {
   const bool linkedByContact = LinkByContactWithFirst() && LinkRemainingFigures();
   SetWeights();
 
+  w_.PlainCutPath = true;
   if (!linkedByContact || !NoFigureFlagged()) {
     if (!linkedByContact || !Connect()) {
       result.Aborted = true;
+      w_.PreparationAborted = true;
       Summarise(result);
       cursor.Restore();
       if (env_.Progress) env_.Progress(w_);
@@ -983,6 +985,8 @@ void ResetPlainCutting(TMDIChild& w) {
   }
   w.FrameAdded = false;
   w.ConnectorsDone = false;
+  w.PlainCutPath = false;
+  w.PreparationAborted = false;
   w.HasFrame = false;
   w.MaxDepth = 0;
   w.SelectedFigure = -1;

@@ -194,6 +194,8 @@ bool TMDIChild::StartFromDrawing() {
   // What the preparations and the savers work out, as a new window has it.
   AxisFigure = -1;
   ConnectorsDone = false;
+  PlainCutPath = false;
+  PreparationAborted = false;
   EntryLeft = EntryRight = EntryTop = EntryBottom = 0;
   SelectedFigure = -1;
   RoughingPass = 0;

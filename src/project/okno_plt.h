@@ -108,6 +108,12 @@ class TMDIChild {
   std::int32_t MaxY = 0;
   // True once the connector search of plain cutting has completed.
   bool ConnectorsDone = false;
+  // The figure list holds what the plain-cutting preparation made of it, and
+  // whether the operator stopped that preparation before it was complete (its
+  // path may then miss figures and its entry offsets are not computed: the
+  // saver refuses the job). Both false after a load or a fresh start.
+  bool PlainCutPath = false;
+  bool PreparationAborted = false;
   // The project: list order is cutting order; the window owns every figure.
   TFigureList Figures;
   // MaxX - MinX and MaxY - MinY.
@@ -195,6 +201,8 @@ class TMDIChild {
   // preparing again in any work mode gives what a fresh load in that mode
   // gives. False, changing nothing, when no drawing has been kept.
   bool StartFromDrawing();
+  // Whether a drawing has been kept (StartFromDrawing can start from it).
+  bool HasDrawing() const { return drawing_.Kept; }
 
   // --- Nesting and direction ---
 

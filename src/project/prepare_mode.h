@@ -13,4 +13,13 @@ class TMDIChild;
 // has been asked to close).
 bool PrepareForCurrentMode(TMDIChild& project);
 
+// What closing the settings dialog does with one project window: in cutting
+// (mode 2) a project whose connector search has completed keeps its path, in
+// serial cutting (mode 3) every project keeps its path; otherwise the project
+// is prepared again for the current mode. A complete plain-cutting path is
+// kept when the operator stops its new preparation: an interrupted run never
+// turns a complete project into an incomplete one. Returns true when the
+// project was prepared again, with `ok` false when that failed (as above).
+bool ReprepareForCurrentMode(TMDIChild& project, bool& ok);
+
 }  // namespace vm

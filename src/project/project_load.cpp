@@ -113,6 +113,8 @@ int ReaderModeFor(const QString& fileName, int fileType) {
 bool TMDIChild::Load(const QString& fileName) {
   FrameAdded = false;
   ConnectorsDone = false;
+  PlainCutPath = false;
+  PreparationAborted = false;
   const int catDir = Dlgkonfig().CatDir.ItemIndex();
   if (catDir == 0 || catDir == 2) FeedDirection = LoadFeedDirection = 1;
   if (catDir == 1) FeedDirection = LoadFeedDirection = 255;

@@ -187,6 +187,9 @@ void TMDIChild::Save_ciecie_obrotowe(const QString& fileName, std::int32_t first
 
 void TMDIChild::save_ciecie(const QString& fileName, std::int32_t /*first*/, double closingRotation,
                             std::int32_t /*last*/, const JobSettings& job) {
+  // A preparation the operator stopped left figures unreached and the entry
+  // point not worked out: the job is refused with the way to prepare again.
+  if (PreparationAborted) throw MessageError("Project_window", "przygotowaniePrzerwane");
   // A job that leaves figures uncut would ruin the block: it is refused, and
   // the message names the figures.
   const std::vector<std::int32_t> unreached = UnreachedFigures(*this);

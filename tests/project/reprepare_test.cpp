@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "drawing/errors.h"
 #include "machine/job_settings.h"
 #include "project/ciecie.h"
 #include "project/duplication.h"
@@ -175,6 +176,116 @@ TEST_F(Reprepare, GeneratedFiguresKeepTheirOrderInTurning) {
     const auto& p = drawn.Figures[static_cast<std::size_t>(i)]->Points;
     EXPECT_TRUE(f.Points.front() == p.front() || f.Points.front() == p.back()) << i;
   }
+}
+
+// Closing the settings dialog prepares a project again only where its work
+// mode asks for it, and a preparation the operator stops never leaves a
+// complete project incomplete.
+class ReprepareAfterSettings : public Reprepare {
+ protected:
+  void SetUp() override {
+    Reprepare::SetUp();
+    // Four squares apart: plain cutting joins them by connectors.
+    squares = Write("squares.plt",
+                    "IN;PU0,0;PD400,0,400,400,0,400,0,0;PU;PU1000,0;PD1400,0,1400,400,1000,400,"
+                    "1000,0;PU;PU0,1000;PD400,1000,400,1400,0,1400,0,1000;PU;PU1000,1000;"
+                    "PD1400,1000,1400,1400,1000,1400,1000,1000;PU;");
+  }
+  void TearDown() override {
+    SetPlainCuttingProbeFactory({});
+    Reprepare::TearDown();
+  }
+  // From now on the operator stops every preparation at its first poll.
+  void StopEveryPreparation() {
+    SetPlainCuttingProbeFactory([this] {
+      return std::function<bool()>([this] {
+        ++polls;
+        return true;
+      });
+    });
+  }
+  static void SelectMode(int mode, int stolik = 0) {
+    Dlgkonfig().Mode.SetItemIndex(mode);
+    Dlgkonfig().StolikSwitch.SetItemIndex(stolik);
+  }
+
+  QString squares;
+  int polls = 0;
+};
+
+TEST_F(ReprepareAfterSettings, CompleteCuttingAndSerialProjectsAreNotPreparedAgain) {
+  for (const int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    SelectMode(mode);
+    TMDIChild w;
+    ASSERT_TRUE(w.Load(squares));
+    ASSERT_TRUE(w.ConnectorsDone);
+    const std::int32_t figures = w.FigureCount();
+    StopEveryPreparation();
+    bool ok = false;
+    EXPECT_FALSE(ReprepareForCurrentMode(w, ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(polls, 0);
+    EXPECT_EQ(w.FigureCount(), figures);
+    EXPECT_TRUE(UnreachedFigures(w).empty());
+    SetPlainCuttingProbeFactory({});
+  }
+}
+
+TEST_F(ReprepareAfterSettings, StoppedPreparationIsRefusedAndPreparedAgainAfterTheSettings) {
+  SelectMode(2);
+  StopEveryPreparation();
+  TMDIChild w;
+  ASSERT_TRUE(w.Load(squares));
+  EXPECT_TRUE(w.PreparationAborted);
+  EXPECT_FALSE(w.ConnectorsDone);
+  // The job is refused with the reason and the way to prepare again, not as
+  // a path that cannot reach its figures.
+  try {
+    Job(w, kModes[0]);
+    ADD_FAILURE() << "the job was written";
+  } catch (const MessageError& e) {
+    EXPECT_EQ(e.key(), QStringLiteral("przygotowaniePrzerwane"));
+  }
+  SetPlainCuttingProbeFactory({});
+  bool ok = false;
+  EXPECT_TRUE(ReprepareForCurrentMode(w, ok));
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(w.PreparationAborted);
+  EXPECT_TRUE(w.ConnectorsDone);
+  EXPECT_TRUE(UnreachedFigures(w).empty());
+  EXPECT_TRUE(sim::DecodeJob(Job(w, kModes[0])).ok());
+}
+
+TEST_F(ReprepareAfterSettings, StoppedPreparationKeepsTheCompletePathItWasToReplace) {
+  // Without table or spindle turning prepares for plain cutting, every time
+  // the settings close.
+  SelectMode(0, 2);
+  TMDIChild fresh;
+  ASSERT_TRUE(fresh.Load(squares));
+  ASSERT_TRUE(fresh.ConnectorsDone);
+  const QByteArray expected = Job(fresh, kModes[3]);
+
+  TMDIChild w;
+  ASSERT_TRUE(w.Load(squares));
+  StopEveryPreparation();
+  bool ok = false;
+  EXPECT_TRUE(ReprepareForCurrentMode(w, ok));
+  EXPECT_TRUE(ok);
+  EXPECT_GT(polls, 0);
+  EXPECT_FALSE(w.PreparationAborted);
+  EXPECT_TRUE(w.ConnectorsDone);
+  EXPECT_EQ(w.FigureCount(), fresh.FigureCount());
+  EXPECT_EQ(Job(w, kModes[3]), expected);
+
+  // A path that was not complete is not kept: the stopped run is what stays.
+  SelectMode(2);
+  TMDIChild stopped;
+  ASSERT_TRUE(stopped.Load(squares));
+  ASSERT_TRUE(stopped.PreparationAborted);
+  SelectMode(0, 2);
+  EXPECT_TRUE(ReprepareForCurrentMode(stopped, ok));
+  EXPECT_TRUE(stopped.PreparationAborted);
 }
 
 // The kept drawing holds its points packed as steps from point to point; every

@@ -2,19 +2,22 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStatusBar>
 #include <exception>
+#include <functional>
+#include <utility>
 
 #include "drawing/errors.h"
 #include "drawing/matma.h"
-#include "machine/ui/event_abort_probe.h"
 #include "project/ciecie.h"
 #include "project/prepare_mode.h"
 #include "project/replay.h"
 #include "project/simulation_command.h"
 #include "project/ui/info_form.h"
-#include "project/ui/replay_input_guard.h"
+#include "project/ui/operator_poll.h"
 #include "project/view_settings.h"
 #include "shell/interfejs.h"
 #include "shell/messages.h"
@@ -25,10 +28,20 @@ namespace {
 
 QColor ToQColor(TColour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-// The replay's canvas: the window's back buffer, shown as it is drawn.
+// The replay's canvas: the window's back buffer. The dots drawn since the
+// last flush are shown together, about sixty times a second: showing every
+// dot at once would cost a flush to the display per pixel of path. The waits
+// keep to a schedule from the start of the replay, so the time the flushes
+// and the polls take comes out of the waits and the replay keeps its pace.
 class BufferCanvas : public TReplayCanvas {
  public:
-  BufferCanvas(QImage& buffer, QWidget& widget) : buffer_(buffer), widget_(widget) {}
+  using Clock = std::chrono::steady_clock;
+
+  BufferCanvas(QImage& buffer, QWidget& widget)
+      : buffer_(buffer), widget_(widget), due_(Clock::now()), flushed_(due_) {}
+  ~BufferCanvas() override { Flush(); }
+  BufferCanvas(const BufferCanvas&) = delete;
+  BufferCanvas& operator=(const BufferCanvas&) = delete;
 
   void SetPen(TColour colour, TPenMode mode) override {
     colour_ = ToQColor(colour);
@@ -44,20 +57,48 @@ class BufferCanvas : public TReplayCanvas {
     const QPoint dots[] = {p, p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1),
                            p - QPoint(0, 1)};
     painter.drawPoints(dots, 5);
-    widget_.update(QRect(p - QPoint(1, 1), QSize(3, 3)));
+    dirty_ |= QRect(p - QPoint(1, 1), QSize(3, 3));
   }
 
   void Wait(std::int32_t ms) override {
-    if (ms > 0) Delay(ms);
+    Clock::time_point now = Clock::now();
+    if (now - flushed_ >= kFlushInterval) {
+      Flush();
+      now = Clock::now();
+    }
+    if (ms <= 0) return;
+    // A replay held up for long (the window system was busy) goes on from
+    // now rather than hurrying to catch up.
+    if (now - due_ > kMaxLag) due_ = now;
+    due_ += std::chrono::milliseconds(ms);
+    while (Clock::now() < due_) {
+    }
   }
 
-  void RecalibrateWait() override { RecalibrateDelay(); }
+  void RecalibrateWait() override {
+    RecalibrateDelay();
+    due_ = Clock::now();
+  }
+
+  // Shows the dots drawn since the last flush.
+  void Flush() {
+    flushed_ = Clock::now();
+    if (dirty_.isEmpty()) return;
+    widget_.repaint(dirty_.boundingRect());
+    dirty_ = QRegion();
+  }
 
  private:
+  static constexpr std::chrono::milliseconds kFlushInterval{16};
+  static constexpr std::chrono::milliseconds kMaxLag{100};
+
   QImage& buffer_;
   QWidget& widget_;
   QColor colour_ = Qt::red;
   TPenMode mode_ = TPenMode::Copy;
+  QRegion dirty_;
+  Clock::time_point due_;      // when the waits asked so far are over
+  Clock::time_point flushed_;  // the last flush
 };
 
 // An error of the drawing or the replay (a tree or a value out of range): a
@@ -96,49 +137,72 @@ ProjectWindow::~ProjectWindow() = default;
 
 namespace {
 
-// While a preparation runs, every progress report of the connector search
-// repaints the window at once, so the operator sees the links grow.
+// While a load or a preparation runs, its progress reports go to the window.
 class PreparationScope {
  public:
-  explicit PreparationScope(ProjectWindow* window) {
-    SetPlainCuttingProgress([window](TMDIChild& w) {
-      if (&window->project() == &w) window->paintNow();
-    });
+  explicit PreparationScope(std::function<void(TMDIChild&)> progress) {
+    SetPlainCuttingProgress(std::move(progress));
   }
   ~PreparationScope() { SetPlainCuttingProgress({}); }
   PreparationScope(const PreparationScope&) = delete;
   PreparationScope& operator=(const PreparationScope&) = delete;
 };
 
+constexpr std::chrono::milliseconds kProgressInterval{250};
+
 }  // namespace
 
-bool ProjectWindow::reprepare() {
+template <typename F>
+bool ProjectWindow::prepare(F&& work) {
   bool ok = false;
   {
-    PreparationScope scope(this);
-    ok = PrepareForCurrentMode(*project_);
+    PreparationScope scope([this](TMDIChild& w) {
+      if (&w == project_.get()) showProgress();
+    });
+    // Paints meanwhile show what the window showed before (or its background).
+    preparing_ = true;
+    // A short preparation shows no progress at all.
+    lastProgress_ = std::chrono::steady_clock::now();
+    struct TDone {
+      bool& flag;
+      ~TDone() { flag = false; }
+    } done{preparing_};
+    ok = work();
   }
   syncStatus();
+  // The project is drawn once, at once.
   rendered_ = false;
-  update();
+  if (isVisible()) {
+    repaint();
+  } else {
+    update();
+  }
   emit projectChanged();
   return ok && !project_->CloseRequested;
 }
 
+void ProjectWindow::showProgress() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastProgress_ < kProgressInterval) return;
+  lastProgress_ = now;
+  syncStatus();
+  if (status_->isVisible()) status_->repaint();
+}
+
+bool ProjectWindow::reprepare() {
+  return prepare([this] {
+    bool ok = true;
+    ReprepareForCurrentMode(*project_, ok);
+    return ok;
+  });
+}
+
 bool ProjectWindow::load(const QString& fileName) {
-  bool ok = false;
   // The caption Load gives the project, shown from the start of the load.
   setWindowTitle(fileName);
-  {
-    PreparationScope scope(this);
-    ok = project_->Load(fileName);
-  }
+  const bool ok = prepare([this, &fileName] { return project_->Load(fileName); });
   syncCaption();
-  syncStatus();
-  rendered_ = false;
-  update();
-  emit projectChanged();
-  return ok && !project_->CloseRequested;
+  return ok;
 }
 
 void ProjectWindow::syncCaption() { setWindowTitle(project_->Caption); }
@@ -154,6 +218,7 @@ void ProjectWindow::render() {
   const std::vector<TStroke> strokes = view_.FormPaint(*project_, size.width(), size.height(),
                                                        status_->height(), ViewSettingsFromKonfig());
   rendered_ = true;
+  ++renders_;
   syncStatus();
   if (buffer_.isNull()) return;  // no area yet
   buffer_.fill(ToQColor(kColourBackground));
@@ -185,8 +250,7 @@ void ProjectWindow::replay() {
   if (buffer_.isNull()) return;
   std::exception_ptr failure;
   {
-    EventAbortProbe probe;
-    ReplayInputGuard guard;  // after the probe: sees the events first
+    OperatorPoll probe;
     BufferCanvas canvas(buffer_, *this);
     replaying_ = true;
     try {
@@ -215,9 +279,15 @@ void ProjectWindow::simulate() {
   update();
 }
 
-void ProjectWindow::paintEvent(QPaintEvent*) {
-  // During a replay the buffer holds the drawing and the path so far.
-  if (!replaying_ && (!rendered_ || buffer_.size() != size())) {
+void ProjectWindow::paintEvent(QPaintEvent* event) {
+  // During a replay the buffer holds the drawing and the path so far; during
+  // a preparation it keeps what it held before (the project is drawn once
+  // the preparation is over). Otherwise it is drawn again only when the
+  // project, its view or the window's size changed since the last drawing.
+  if (preparing_ && buffer_.size() != size()) {
+    buffer_ = QImage(size(), QImage::Format_RGB32);
+    buffer_.fill(ToQColor(kColourBackground));
+  } else if (!replaying_ && !preparing_ && (!rendered_ || buffer_.size() != size())) {
     try {
       render();
     } catch (const Error&) {
@@ -225,8 +295,7 @@ void ProjectWindow::paintEvent(QPaintEvent*) {
     }
   }
   QPainter p(this);
-  p.drawImage(0, 0, buffer_);
-  if (!replaying_) rendered_ = false;  // the next paint draws afresh
+  p.drawImage(event->rect(), buffer_, event->rect());
 }
 
 void ProjectWindow::resizeEvent(QResizeEvent* event) {

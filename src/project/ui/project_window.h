@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
 #include "project/okno_plt.h"
@@ -31,8 +32,9 @@ class ProjectWindow : public QWidget {
   // has been shown); the window should then be closed.
   bool load(const QString& fileName);
 
-  // Prepares the project again for the current work mode and repaints it.
-  // False when the preparation failed (its reason has been shown).
+  // After the settings dialog closed: prepares the project again as far as
+  // the work mode asks (see ReprepareForCurrentMode) and repaints it. False
+  // when the preparation failed (its reason has been shown).
   bool reprepare();
   // Takes the caption from the project (after a load or a generator).
   void syncCaption();
@@ -44,6 +46,10 @@ class ProjectWindow : public QWidget {
   void simulate();
   // Whether a replay is running.
   bool replaying() const { return replaying_; }
+  // Whether a load or a preparation is running.
+  bool preparing() const { return preparing_; }
+  // How often the project has been drawn into the back buffer (tests count).
+  int renders() const { return renders_; }
 
   // What the window shows (tests read it).
   const QImage& backBuffer() const { return buffer_; }
@@ -65,13 +71,23 @@ class ProjectWindow : public QWidget {
   void render();
   void replay();
   void syncStatus();
+  // A progress report of the running preparation: the status line shows the
+  // new text, a few times a second at most; the project is drawn once at the end.
+  void showProgress();
+  // Runs a load or a preparation with the progress reports bound to this
+  // window, then draws the project once.
+  template <typename F>
+  bool prepare(F&& work);
 
   std::unique_ptr<TMDIChild> project_;
   TProjectView view_;
   QImage buffer_;
   QStatusBar* status_ = nullptr;
   bool replaying_ = false;
+  bool preparing_ = false;
   bool rendered_ = false;  // the buffer holds the current drawing
+  int renders_ = 0;
+  std::chrono::steady_clock::time_point lastProgress_{};
 };
 
 }  // namespace vm::ui

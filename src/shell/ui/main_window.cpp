@@ -359,10 +359,17 @@ void TMainForm::OpenProjectFile(const QString& fileName, int filterIndex, bool r
     ShowMessageBox(Tr("Universal", "zbioruNieMoznaOtworzyc") + fileName, true);
     return;
   }
-  if (plan.closeAll) CloseAllClick();
   // A folder too long for the record is not remembered (a cut-off path would
   // point elsewhere).
   if (rememberFolder) GlobalSettings().SetLastOpenDir(plan.folder);
+  // A folder without numbered plot files opens nothing in serial cutting: the
+  // windows open now (a generated series may live nowhere else) stay.
+  if (plan.closeAll && plan.windows.empty()) {
+    ShowMessageBox(Tr("Main_window", "brakPlikowSerii") + QStringLiteral("\r\n") + plan.folder,
+                   true);
+    return;
+  }
+  if (plan.closeAll) CloseAllClick();
   for (const ProjectToOpen& w : plan.windows) {
     ProjectWindow* child = CreateMDIChild();
     TMDIChild& prj = child->project();
@@ -422,10 +429,10 @@ void TMainForm::KonfiguracjaClick() {
 }
 
 void TMainForm::ReprepareProjects() {
-  for (ProjectWindow* w : Projects()) {
-    if (!w->reprepare()) {
-      closeProject(w);
-    }
+  // From the last window to the first, as the windows are closed.
+  const QList<ProjectWindow*> projects = Projects();
+  for (auto it = projects.rbegin(); it != projects.rend(); ++it) {
+    if (!(*it)->reprepare()) closeProject(*it);
   }
 }
 
