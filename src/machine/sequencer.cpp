@@ -369,7 +369,12 @@ bool TCutSequencer::Cut(TMDIChild& w) {
   }
   if (!FitsWorkingArea(w)) return Fail("Main_window", "projektZaDuzy");
   // The plain cut is placed around where the wire stands: it is checked
-  // against a position read just now, never against the last one known.
+  // against a position read just now, never against the last one known, and
+  // only once the wire has stopped where the job will start.
+  if (!test && (PlotState.Status & kStatusBusy)) {
+    const std::unique_ptr<AbortProbe> probe = Probe();
+    if (!WaitWhileBusy(probe.get())) return false;
+  }
   if (!test && !ReadPosition()) return Fail("Control", "pozycjaNieznana");
   if (mode == 2 && !PlacementFits(w)) return false;
 

@@ -244,6 +244,21 @@ TEST_F(SequencerFaultsTest, PlainCutPlacementIsCheckedOnlyAgainstAPositionRead) 
   }
 }
 
+// Started while the wire still moves: the plain cut is placed where the wire
+// stops, which is where the job starts.
+TEST_F(SequencerFaultsTest, PlainCutIsPlacedWhereTheMovingWireStops) {
+  sim.With([](sim::Controller& c) {
+    c.SetPosition(100000, 100000, 0);
+    c.SetSpeedUp(200);
+  });
+  AddPrepared({Rect(0, 0, 4000, 4000)}, 2);
+  StartMoveX(379000);  // to 10 mm from the right end, half a second
+  ClearCommands();
+  EXPECT_FALSE(CutSequencer().Start1Click());
+  EXPECT_EQ(MessageKeys(), QStringList{Tr("Main_window", "projektPozaObszaremMaszyny")});
+  EXPECT_EQ(Count(Cmds(), "G") + Count(Cmds(), "C"), 0);
+}
+
 TEST_F(SequencerFaultsTest, MoveToTheStartIsComputedOnlyFromAPositionRead) {
   for (Fault f : kFaults) {
     SCOPED_TRACE(Name(f));

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QTimer>
+#include <functional>
 
 #include "drawing/definicje.h"
 #include "machine/ploter.h"
@@ -147,6 +148,63 @@ TEST_F(MachineCloseTest, PauseRetreatAndContinueReturn) {
   EXPECT_EQ(Moves(Cmds()), 0);
   EXPECT_FALSE(Cmds().contains("K"));
   EXPECT_FALSE(Cmds().contains("G"));
+}
+
+// The waits for a machine still moving from an earlier command: before the
+// sequencer clears the controller, and before a jog starts.
+TEST_F(MachineCloseTest, WaitsForAMachineStillMoving) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    QString mustNotFollow;
+  };
+  Dlgkonfig().Mode.SetItemIndex(2);
+  AddPrepared({Rect(0, 0, 4000, 4000)}, 2);
+  const Case cases[] = {
+      {"clearing before a plain cut", [] { CutSequencer().Start1Click(); }, "C"},
+      {"a jog key", [] { ster().OnKeyDown(39); }, "A "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDrawingGlobals();
+    sim.With([](sim::Controller& ctl) {
+      ctl.SetSpeedUp(1000);
+      ctl.SetPosition(100000, 100000, 0);
+    });
+    SlowMachine();
+    StartMoveX(100000);
+    ui::TMainForm form;
+    CloseMainWindowDuringTheWait(form);
+    ClearCommands();
+    c.run();
+    const QStringList cmds = Cmds();
+    EXPECT_TRUE(cmds.contains("Y")) << cmds.join(", ").toStdString();
+    EXPECT_TRUE(CommandsFrom("Y").filter(QRegularExpression("^" + c.mustNotFollow)).isEmpty())
+        << cmds.join(", ").toStdString();
+    EXPECT_EQ(Count(cmds, "G"), 0);
+    EXPECT_TRUE(AppClosing);
+    ster().OnKeyUp(39);
+    StopMotion();
+  }
+}
+
+// The serial cut's move to its approach point, before the heating.
+TEST_F(MachineCloseTest, SerialCutApproach) {
+  Dlgkonfig().Mode.SetItemIndex(3);
+  Dlgkonfig().Xstolika.SetValue(2000);
+  Dlgkonfig().Ystolika.SetValue(1000);
+  AddPrepared({Rect(0, 0, 4000, 4000)}, 3, 0);
+  SlowMachine();
+  ui::TMainForm form;
+  CloseMainWindowDuringTheWait(form);
+  ClearCommands();
+  EXPECT_FALSE(CutSequencer().Start1Click());
+  const QStringList after = CommandsFrom("A ");
+  EXPECT_EQ(Moves(after), 1) << Cmds().join(", ").toStdString();
+  EXPECT_TRUE(after.contains("Y"));
+  EXPECT_EQ(Count(Cmds(), "G"), 0);
+  EXPECT_TRUE(captions.isEmpty());  // no pass transmitted
+  EXPECT_FALSE(sim.With([](sim::Controller& c) { return c.Relay(1) || c.Relay(2) || c.Relay(3); }));
 }
 
 }  // namespace
