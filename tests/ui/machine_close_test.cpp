@@ -55,6 +55,16 @@ class MachineCloseTest : public SequencerTest {
   static int Moves(const QStringList& cmds) {
     return int(cmds.filter(QRegularExpression("^A ")).size());
   }
+  // One move went out and was stopped; no move and no "G" followed.
+  void ExpectOneMoveStopped() {
+    const QStringList after = CommandsFrom("A ");
+    EXPECT_EQ(Moves(after), 1) << Cmds().join(", ").toStdString();
+    EXPECT_TRUE(after.contains("Y"));
+    EXPECT_EQ(Count(Cmds(), "G"), 0);
+  }
+  bool AnyRelay() {
+    return sim.With([](sim::Controller& c) { return c.Relay(1) || c.Relay(2) || c.Relay(3); });
+  }
 };
 
 TEST_F(MachineCloseTest, GoToPoint) {
@@ -63,9 +73,7 @@ TEST_F(MachineCloseTest, GoToPoint) {
   CloseMainWindowDuringTheWait(form);
   ClearCommands();
   EXPECT_FALSE(ster().gotopoint(true, 0, 1000, 100, 0));
-  const QStringList after = CommandsFrom("A ");
-  EXPECT_EQ(Moves(after), 1) << Cmds().join(", ").toStdString();
-  EXPECT_TRUE(after.contains("Y"));
+  ExpectOneMoveStopped();
   EXPECT_TRUE(AppClosing);
   EXPECT_FALSE(form.isVisible());
   // The wire stopped short of the point.
@@ -92,10 +100,7 @@ TEST_F(MachineCloseTest, SequencerMoveToTheStart) {
   });
   ClearCommands();
   EXPECT_FALSE(CutSequencer().Start1Click());
-  const QStringList after = CommandsFrom("A ");
-  EXPECT_EQ(Moves(after), 1) << Cmds().join(", ").toStdString();
-  EXPECT_TRUE(after.contains("Y"));
-  EXPECT_EQ(Count(Cmds(), "G"), 0);
+  ExpectOneMoveStopped();
   EXPECT_TRUE(AppClosing);
 }
 
@@ -137,10 +142,8 @@ TEST_F(MachineCloseTest, PauseRetreatAndContinueReturn) {
     ClearCommands();
     // The retreat up to the start height is under way when the window closes.
     EXPECT_FALSE(ster().wstrzymaj());
-    const QStringList after = CommandsFrom("A ");
-    EXPECT_EQ(Moves(after), 1) << Cmds().join(", ").toStdString();
-    EXPECT_TRUE(after.contains("Y"));
-    EXPECT_FALSE(sim.With([](sim::Controller& c) { return c.Relay(1) || c.Relay(2) || c.Relay(3); }));
+    ExpectOneMoveStopped();
+    EXPECT_FALSE(AnyRelay());
   }
   // Continue after the program began to close starts nothing.
   ClearCommands();
@@ -199,12 +202,9 @@ TEST_F(MachineCloseTest, SerialCutApproach) {
   CloseMainWindowDuringTheWait(form);
   ClearCommands();
   EXPECT_FALSE(CutSequencer().Start1Click());
-  const QStringList after = CommandsFrom("A ");
-  EXPECT_EQ(Moves(after), 1) << Cmds().join(", ").toStdString();
-  EXPECT_TRUE(after.contains("Y"));
-  EXPECT_EQ(Count(Cmds(), "G"), 0);
+  ExpectOneMoveStopped();
   EXPECT_TRUE(captions.isEmpty());  // no pass transmitted
-  EXPECT_FALSE(sim.With([](sim::Controller& c) { return c.Relay(1) || c.Relay(2) || c.Relay(3); }));
+  EXPECT_FALSE(AnyRelay());
 }
 
 }  // namespace
