@@ -256,7 +256,9 @@ void JobWriter::EndJob() {
     WriteCut(At(s_.PassNumber % 2 == 0 ? w : -w), At(0), 0);
   }
   Pause(1);
-  Relay(0, 2);
+  // The channel the job heats goes off: a controller that switches each
+  // channel by itself would leave the wire hot after "r" 0 of another.
+  Relay(0, HeatChannel);
 
   WriteOut();
   // The file is released whatever happens: a failed commit has removed it.
@@ -429,7 +431,7 @@ void JobWriter::CornerPause() {
 void JobWriter::PauseIfHold() {
   if (!s_.Wstrzymaj) return;
   Pause(1);
-  Relay(0, 2);
+  Relay(0, HeatChannel);  // the wire is cold while the job holds
   Pause(1);
   out_.U8('w');
   FlushIfFull();

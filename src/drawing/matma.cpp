@@ -399,23 +399,13 @@ double ElapsedMs(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-// Clock reads per millisecond: measured on the first call and again on the
-// first call after RecalibrateDelay.
-std::atomic<bool> delayCalibrated{false};
-std::atomic<double> readsPerMs{0.0};
-
-double ReadsPerMs() {
-  if (!delayCalibrated.exchange(true)) {
-    const auto start = Clock::now();
-    std::int64_t count = 0;
-    while (ElapsedMs(start) <= 100.0) ++count;
-    readsPerMs = static_cast<double>(count) / 100.0;
-  }
-  return readsPerMs;
-}
 }  // namespace
 
-void RecalibrateDelay() { delayCalibrated = false; }
+// Every wait follows the steady clock, so there is no loop to measure: a
+// loop counted once and run later takes a different time whenever the
+// machine's load or clock speed changes (short waits came out at half their
+// length). Kept for the callers that ask for a new measurement.
+void RecalibrateDelay() {}
 
 void WaitTime(double ms) {
   if (!std::isfinite(ms)) return;
@@ -425,18 +415,7 @@ void WaitTime(double ms) {
 }
 
 void Delay(double ms) {
-  if (!std::isfinite(ms)) return;
-  const double rate = ReadsPerMs();
-  if (ms > 100.0) {
-    WaitTime(ms);
-    return;
-  }
-  const double reads = std::nearbyint(ms * rate) + 1.0;
-  // The clock readings are summed only to keep the loop; unsigned, the sum
-  // wraps instead of overflowing once the clock has run long enough.
-  volatile std::uint64_t sink = 0;
-  for (double i = 0; i < reads; i += 1.0)
-    sink = sink + static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+  if (ms > 0) WaitTime(ms);
 }
 
 }  // namespace vm

@@ -96,12 +96,10 @@ double PowerInt(std::int32_t n, double x);
 double Binomial(std::int32_t n, std::int32_t k);
 bool Divisible(std::int32_t a, std::int32_t b);  // Error when b is 0
 
-// Busy wait of ms milliseconds. The first call measures clock reads per
-// millisecond over 100 ms; waits of up to 100 ms then spend that many reads,
-// longer waits follow the clock.
+// Busy wait of ms milliseconds on the steady clock (none for 0 or less).
 void Delay(double ms);
-// Makes the next Delay measure its loop again (the simulation asks for this
-// before every replay).
+// Asked for before a replay; Delay follows the clock, so there is nothing to
+// measure again.
 void RecalibrateDelay();
 // Busy wait on the clock until more than ms milliseconds have passed.
 void WaitTime(double ms);

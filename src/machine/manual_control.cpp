@@ -87,6 +87,14 @@ bool ReadAckPatiently() {
   return false;
 }
 
+// A move that was to be computed from the current position is not made: the
+// position could not be read. The operator is told in every case (the link
+// failure message may have been shown once already for the whole outage).
+bool PositionUnread() {
+  ShowMessageBox(Tr("Control", "pozycjaNieznana"), true);
+  return false;
+}
+
 }  // namespace
 
 // Marks an operation in progress: the poll does not interleave its commands
@@ -232,7 +240,7 @@ void Tster::FormActivate() {
   VScroll.SetMax(Machine.MaxTravelSpeed);
   if (PlotState.Speed != 0) VScroll.SetPosition(SpeedOf(PlotState.Speed));
   savedBar_ = SpeedOf(PlotState.Speed);
-  ReadPosition();
+  (void)ReadPosition();  // shown only
   ReadValueO();
   lastSlot_ = lastChannel_ = 255;
   VScrollChange();
@@ -261,10 +269,8 @@ void Tster::FormDeactivate() {
   OperationScope busy(*this);
   timer_.stop();
   StopJogs();
-  if (SaveZRequested) {
-    ReadPosition();
-    SavedZ = PlotState.Z;
-  }
+  // Only a rotary position read just now is held for the next start.
+  if (SaveZRequested && ReadPosition()) SavedZ = PlotState.Z;
   Notify();
 }
 
@@ -274,7 +280,8 @@ void Tster::FormDestroy() {
 }
 
 void Tster::Timer1Timer() {
-  if (depth_ > 0) return;
+  // A program being closed starts nothing from its poll (a serial series).
+  if (depth_ > 0 || AppClosing) return;
   // A job transfer holds the port (or still drains after an abort): the
   // poll waits for it rather than break in.
   if (PortLent()) return;
@@ -318,7 +325,7 @@ void Tster::Timer1Timer() {
     if (hooks.Close) hooks.Close();
     return;
   }
-  ReadPosition();
+  (void)ReadPosition();  // shown only
   ReadSpeeds();
   ReadPower();
 
@@ -392,7 +399,7 @@ void Tster::ReadJoystickStep(bool running) {
       return;
     }
   }
-  ReadPosition();
+  (void)ReadPosition();  // shown; the jog reads the position it runs from
   switch (direction) {
     case 1:
       JogMove(102);
@@ -459,7 +466,7 @@ void Tster::SerialRepetition() {
   }
   SerialPassesLeft -= 1;
   RotaryStartY -= SerialPassStep;
-  ReadPosition();
+  (void)ReadPosition();  // go to point reads the position it moves from
   Command(WithWord(Bytes({'V', 1}),
                    Period(Round(Dlgkonfig().szybkoscObrobki.Value() * Machine.SpeedFactor))));
   Command(Bytes({'F', 1}));
@@ -725,6 +732,8 @@ bool Tster::SendMove(std::int32_t dX, std::int32_t dY, std::int32_t dZ) {
 }
 
 bool Tster::gotopoint(bool wait, std::uint8_t slot, double x, double y, double z) {
+  // A program being closed moves the machine no more.
+  if (AppClosing) return false;
   OperationScope busy(*this);
   ReadStatus();
   if (LinkFailed()) {
@@ -746,8 +755,11 @@ bool Tster::gotopoint(bool wait, std::uint8_t slot, double x, double y, double z
     ShowMessageBox(Tr("Control", "punktPozaObszarem"), true);
     return false;
   }
-  ReadPosition();
+  // The move is relative: it is computed only from a position read just now.
+  // A position that did not come sends nothing, and the operator is told.
+  if (!ReadPosition()) return PositionUnread();
   Command(Bytes({'F', slot}));
+  if (LinkFailed()) return PositionUnread();
   const std::int64_t dX = Round64(x * 100) - PlotState.X;
   const std::int64_t dY = Round64(y * 100) - PlotState.Y;
   std::int64_t dZ = Round64(z - PlotState.Z);
@@ -779,8 +791,8 @@ bool Tster::gotopoint(bool wait, std::uint8_t slot, double x, double y, double z
     ok = !LinkFailed() && (!wait || WaitWhileBusy());
   }
   ok = ok && !LinkFailed();
-  ReadPosition();
-  return ok && !LinkFailed();
+  ok = ReadPosition() && ok;
+  return ok;
 }
 
 bool Tster::obroc_spokojnie(std::int32_t steps) {
@@ -803,10 +815,10 @@ bool Tster::obroc_spokojnie(std::int32_t steps) {
   // slow-turn bracket closed, written without waiting for replies that may
   // never come, and the operator is told.
   const auto broken = [&](bool bracketOpen = true) {
-    SendCommandSilently("Y");
+    SendBlind("Y");
     if (bracketOpen) {
-      SendCommandSilently(Bytes({'P', 1}));
-      SendCommandSilently(Bytes({'L', 1, 1}));
+      SendBlind(Bytes({'P', 1}));
+      SendBlind(Bytes({'L', 1, 1}));
     }
     ShowMessageBox(Tr("Control", "obrotPrzerwany"), true);
     return false;
@@ -893,11 +905,20 @@ bool Tster::wstrzymaj() {
   // A wait given up by the operator leaves the wire where the machine
   // stopped: no retreat is made.
   bool ok = WaitWhileBusy();
-  ReadPosition();
-  ReadValueO();
-  pauseX_ = PlotState.X;
-  pauseY_ = PlotState.Y;
-  pauseZ_ = PlotState.Z;
+  // The return point and the retreat come from a position read just now; a
+  // position that did not come leaves no return point and makes no retreat.
+  pausePointKnown_ = false;
+  if (ok) {
+    ok = ReadPosition();
+    if (!ok) PositionUnread();
+  }
+  if (ok) {
+    ReadValueO();
+    pauseX_ = PlotState.X;
+    pauseY_ = PlotState.Y;
+    pauseZ_ = PlotState.Z;
+    pausePointKnown_ = true;
+  }
   const double x = PlotState.X / 100.0;
   const double y = PlotState.Y / 100.0;
   const double z = PlotState.Z;
@@ -913,13 +934,22 @@ bool Tster::wstrzymaj() {
   }
   WaitMs(10);
   ok = ok && WaitWhileBusy();
-  // The heating goes off and the jog speed is selected in every case.
-  Command(Bytes({'R', 0, 2}));
+  // The heating goes off and the jog speed is selected in every case: every
+  // channel, so the one the job heats in this work mode (3 in turning, which
+  // the retreat used too, 1 otherwise) is off whatever the mode. A link that
+  // failed half way is asked once more first: a wire left hot on a paused job
+  // is the worse outcome.
+  if (LinkFailed()) {
+    ReadStatus();
+    ok = false;
+  }
+  HeatingOff();
   Command(Bytes({'F', 2}));
   return ok && !LinkFailed();
 }
 
 void Tster::kontynuuj() {
+  if (AppClosing) return;
   OperationScope busy(*this);
   ReadStatus();
   if (LinkFailed()) return;
@@ -934,9 +964,15 @@ void Tster::kontynuuj() {
   if ((s & (kStatusJobRunning | kStatusBusy)) || !(s & kStatusCanContinue) ||
       !(s & kStatusJobStopped))
     return;
+  // The return to the pause point needs the point a pause read.
+  if ((mode == 0 || mode == 1) && !pausePointKnown_) {
+    PositionUnread();
+    return;
+  }
   ReadStatus();
-  ReadPosition();
+  (void)ReadPosition();  // shown by the window; the return move reads its own
   ReadValueO();
+  if (LinkFailed()) return;
   Command(Bytes({'F', 1}));
   if (mode >= 1 && mode <= 3) {
     if (Machine.FamilyJXFlag) {
@@ -964,6 +1000,8 @@ void Tster::kontynuuj() {
     return;
   }
   Command("K");
+  // The point belongs to this pause; a later stop must read its own.
+  pausePointKnown_ = false;
   if (mode >= 1 && mode <= 3 && !Machine.FamilyJXFlag) {
     Command(Bytes({'R', 1, 1}));
   } else if (mode == 0) {
@@ -1008,7 +1046,11 @@ void Tster::bazujClick() {
     return;
   }
   const int mode = Mode();
-  if (Homed()) ReadPosition();
+  // The way to the origin starts from a position read just now.
+  if (Homed() && !ReadPosition()) {
+    PositionUnread();
+    return;
+  }
   if (Homed() && (PlotState.X != 0 || PlotState.Y != 0)) {
     const double z = mode == 2 ? PlotState.Z : 0;
     if (Dlgkonfig().rgBazowanie.ItemIndex() == 1) {
@@ -1029,8 +1071,12 @@ void Tster::bazujClick() {
         Stolik() == 1 &&
         (model.startsWith("KJ") || model.startsWith("YX") || model.startsWith("JX"));
     if (turntableFamily) {
-      ReadPosition();
-      gotopoint(false, 0, PlotState.X / 100.0, PlotState.Y / 100.0, 0);
+      // The wire stays where it stands: only a position read just now says where.
+      if (ReadPosition()) {
+        gotopoint(false, 0, PlotState.X / 100.0, PlotState.Y / 100.0, 0);
+      } else {
+        PositionUnread();
+      }
     } else if (Stolik() != 2) {
       HomingStep("B4");
     }

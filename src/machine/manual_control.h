@@ -210,6 +210,8 @@ class Tster {
   bool seriesJobSeen_ = false;
   // Position of the last pause (1/100 mm, steps).
   std::int32_t pauseX_ = 0, pauseY_ = 0, pauseZ_ = 0;
+  // The last pause read its position: the return point above is the wire's.
+  bool pausePointKnown_ = false;
   // Speed slot and power channel shown last (255: none yet).
   int lastSlot_ = 255;
   int lastChannel_ = 255;

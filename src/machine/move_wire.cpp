@@ -50,12 +50,20 @@ double ClipAmount(double current, double amount, double limit) {
   return clipped;
 }
 
-void SetupEdit(TFloatEdit& edit) {
+void SetupEdit(TMoveWireEdit& edit) {
   edit.SetIncrement(1);  // MinValue == MaxValue: no range
   edit.SetValue(0);
 }
 
 }  // namespace
+
+void TMoveWireEdit::DoExit() {
+  if (HoldsNumber() || Text().isEmpty()) {
+    TFloatEdit::DoExit();
+  } else if (OnExit) {
+    OnExit();
+  }
+}
 
 Tprzesun::Tprzesun()
     : Przesun(QStringLiteral("Przesun"), {QString(), QString()}, 1),
@@ -98,15 +106,30 @@ void Tprzesun::HeaterOnForMode() {
   if (!Machine.FamilyJXFlag) WaitTime(Dlgkonfig().Pauza_w_kacie.Value());
 }
 
+bool Tprzesun::FieldsHoldNumbers() {
+  const struct {
+    const TMoveWireEdit& edit;
+    const char* name;
+  } fields[] = {{delta_x, "X"}, {delta_y, "Y"}, {delta_z, "Z"}};
+  for (const auto& f : fields) {
+    if (!f.edit.HoldsNumber()) {
+      ShowMessageBox(Tr("Move_wire", "poleBezLiczby").arg(QLatin1String(f.name)), true);
+      return false;
+    }
+  }
+  return true;
+}
+
 void Tprzesun::WykonajClick() {
+  // Only values the operator typed move the wire.
+  if (!FieldsHoldNumbers()) return;
   // The move is computed from where the wire stands once the machine is
-  // idle; with the link gone there is nothing to move (the failure has been
-  // shown by the command layer). A wait the operator gave up stopped the
-  // machine: nothing is sent and the dialog stays open.
-  if (!WaitWhileBusy() && !LinkFailed()) return;
-  if (!LinkFailed()) ReadPosition();
-  if (LinkFailed()) {
-    Close(ModalResult::OK);
+  // idle, read just now. A wait the operator gave up stopped the machine,
+  // and a position that could not be read moves nothing: the dialog stays
+  // open with nothing sent (a lost link has been shown by the command layer).
+  if (!WaitWhileBusy()) return;
+  if (!ReadPosition()) {
+    ShowMessageBox(Tr("Control", "pozycjaNieznana"), true);
     return;
   }
 
@@ -129,9 +152,13 @@ void Tprzesun::WykonajClick() {
     };
     dX = target(delta_x, limitX) - curX;
     dY = target(delta_y, limitY) - curY;
-    double turns = delta_z.Value() / 360;
-    turns -= std::floor(turns);  // into [0, 1)
-    r = turns - double(PlotState.Z) / Machine.StepsPerTurn;
+    // Target and current rotation both reduced into [0, 1) of a turn, so the
+    // turn lies strictly between -1 and 1 and never adds a whole revolution.
+    const auto oneTurn = [](double turns) {
+      turns -= std::floor(turns);
+      return turns >= 1 ? 0.0 : turns;
+    };
+    r = oneTurn(delta_z.Value() / 360) - oneTurn(double(PlotState.Z) / Machine.StepsPerTurn);
   } else {
     dX = ClipAmount(curX, UnitToMm(CurrentUnit, delta_x.Value()), limitX);
     dY = ClipAmount(curY, UnitToMm(CurrentUnit, delta_y.Value()), limitY);
@@ -164,6 +191,7 @@ void Tprzesun::WykonajClick() {
 }
 
 void Tprzesun::testClick() {
+  if (!FieldsHoldNumbers()) return;
   if (!WaitWhileBusy()) return;
   // The test moves by the amounts as the dialog shows them, as Execute would.
   QByteArray forth, back;

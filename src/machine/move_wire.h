@@ -24,6 +24,17 @@
 
 namespace vm {
 
+// An edit of the dialog. A text that is no number stays as typed when the
+// focus leaves it (the other edits put their minimum in its place), so that
+// Execute can refuse it by name instead of moving to a value nobody typed.
+class TMoveWireEdit : public TFloatEdit {
+ public:
+  using TFloatEdit::TFloatEdit;
+  void DoExit() override;
+  // The text is a number (an empty text is not).
+  bool HoldsNumber() const { return TextNumber().has_value(); }
+};
+
 class Tprzesun {
  public:
   // Key codes delta_xKeyDown acts on.
@@ -47,9 +58,9 @@ class Tprzesun {
 
   // --- controls ---
   TTntRadioGroup Przesun;  // 0 to machine coordinates, 1 by the given amount
-  TFloatEdit delta_x;      // current length unit
-  TFloatEdit delta_y;      // current length unit
-  TFloatEdit delta_z;      // degrees
+  TMoveWireEdit delta_x;  // current length unit
+  TMoveWireEdit delta_y;  // current length unit
+  TMoveWireEdit delta_z;  // degrees
   QString Caption;
   QString WykonajCaption;
   QString CancelCaption;
@@ -63,10 +74,11 @@ class Tprzesun {
   void FormCreate();
   // The unit labels follow the current length unit.
   void FormActivate();
-  // Execute: waits for the machine, computes the move, heats the wire and
-  // sends the move; closes with OK. A move too long for one command is
-  // refused with a message and the dialog stays open; so does the dialog,
-  // with nothing sent, when the operator gives up the wait for the machine.
+  // Execute: waits for the machine, reads the position, computes the move,
+  // heats the wire and sends the move; closes with OK. A field that holds no
+  // number, a position that could not be read and a move too long for one
+  // command are refused with a message and the dialog stays open; so does the
+  // dialog, with nothing sent, when the operator gives up the wait.
   void WykonajClick();
   // Back and forth by the three amounts until the probe aborts, a wait for
   // the machine is given up or the link fails.
@@ -82,6 +94,9 @@ class Tprzesun {
 
  private:
   void Close(ModalResult result);
+  // True when the three fields hold numbers; otherwise the first that does
+  // not is named to the operator.
+  bool FieldsHoldNumbers();
 };
 
 // The one move-wire dialog of the program.

@@ -31,6 +31,10 @@ bool g_failureReported = false;
 bool g_reopenWanted = false;
 // Makes the operator's probe for the waits that are given none.
 WaitProbeFactory g_waitProbeFactory;
+// An exchange failed: before the next command the line must go quiet,
+// counted from g_resyncSince.
+bool g_resyncNeeded = false;
+std::chrono::steady_clock::time_point g_resyncSince;
 
 void WaitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -40,18 +44,59 @@ void ReportLinkFailure(const QString& caption) {
   ShowMessageBox(Tr("Control", "ploterBrakLacznosci"), true, caption);
 }
 
-void StartExchange(const QByteArray& text, bool report) {
+// Marks the current exchange failed: its reply (or what is left of it) may
+// still come, so the next exchange first waits for the line to go quiet.
+void ExchangeFailed() {
+  g_exchangeFailed = true;
+  SerialState.PortError = true;
+  g_resyncSince = std::chrono::steady_clock::now();
+  g_resyncNeeded = true;
+}
+
+// Commands that can only make the machine safer: stop the motion ("Y"), stop
+// the job ("Q"), switch a heating channel off ("R" 0 channel).
+bool MakesSafer(const QByteArray& text) {
+  return text == "Y" || text == "Q" || (text.size() == 3 && text[0] == 'R' && text[1] == 0);
+}
+
+// `blind`: the command is written whatever became of the link and its reply
+// is not read (the closing of a slow turn after a failure).
+void StartExchange(const QByteArray& text, bool report, bool blind = false) {
   if (g_reopenWanted) {
+    // The operator gave a new command: a port that was lost is opened again.
     g_reopenWanted = false;
     ReopenLostPort();
   }
-  DiscardInput();
+  // A command that makes the machine safer is written at once, whatever
+  // became of the link; on a failed link its reply is not waited for. Every
+  // other command waits for a status query that answers.
+  const bool safer = MakesSafer(text);
+  if (SerialState.PortError) {
+    if (safer) blind = true;
+    if (!blind) {
+      g_exchangeFailed = true;
+      SerialState.LastError = kNotWritten;
+      return;
+    }
+  }
+  const bool urgent = blind || safer;
+  if (g_resyncNeeded && !urgent) {
+    // A reply of a failed exchange that comes late is thrown away here.
+    DiscardUntilQuiet(g_resyncSince, ReadTimeoutMs(), 5 * ReadTimeoutMs());
+    g_resyncNeeded = false;
+  } else {
+    DiscardInput();
+  }
   g_exchangeFailed = false;
   SendString(text);
   if (SerialState.PortError || SerialState.LastError != 0) {
-    g_exchangeFailed = true;
-    SerialState.PortError = true;
+    ExchangeFailed();
     if (report) ReportLinkFailure(QStringLiteral("wr "));
+  } else if (blind) {
+    // Its reply, if one comes, is thrown away before the next exchange.
+    g_exchangeFailed = true;
+    g_resyncSince = std::chrono::steady_clock::now();
+    g_resyncNeeded = true;
   }
 }
 
@@ -66,12 +111,43 @@ bool ReadIdentityText(int n, QByteArray& out) {
   return true;
 }
 
-void ApplyLimitOption(const char* name, std::int32_t& limit) {
+// The travel the machine may report for an axis (mm); a limit outside it,
+// from the machine or from the command line, is ignored.
+constexpr int kLimitXMin = 1000, kLimitXMax = 10000;
+constexpr int kLimitYMin = 600, kLimitYMax = 10000;
+
+// A limit from the command line replaces the machine's only when it is an
+// integer the machine itself could have reported: a zero, negative or huge
+// limit would turn jogs round or overflow the move command.
+void ApplyLimitOption(const char* name, int least, int most, std::int32_t& limit) {
   QString value;
   if (!GetOptionValue(QString::fromLatin1(name), value)) return;
   bool ok = false;
   const int v = value.trimmed().toInt(&ok);
-  if (ok) limit = v;
+  if (ok && v >= least && v <= most) limit = v;
+}
+
+// The keys JogMove runs a jog for.
+bool IsJogMoveKey(int key) {
+  switch (key) {
+    case 33:
+    case 34:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 97:
+    case 98:
+    case 99:
+    case 100:
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -91,6 +167,8 @@ void SendCommand(const QByteArray& text) { StartExchange(text, true); }
 
 void SendCommandSilently(const QByteArray& text) { StartExchange(text, false); }
 
+void SendBlind(const QByteArray& text) { StartExchange(text, false, true); }
+
 std::uint8_t ReadReplyByte() {
   if (g_exchangeFailed) {
     SerialState.LastError = kReadTimedOut;
@@ -100,8 +178,7 @@ std::uint8_t ReadReplyByte() {
   if (SerialState.LastError != 0) {
     // A missing byte ends the exchange: waiting for the rest would only cost
     // more time-outs, and reading it later would shift the next replies.
-    g_exchangeFailed = true;
-    SerialState.PortError = true;
+    ExchangeFailed();
     ReportLinkFailure(QString());
     return 0;
   }
@@ -147,17 +224,18 @@ void StopMotion() {
   ReadStatus();
 }
 
-void ReadPosition() {
+bool ReadPosition() {
   SendCommand("E");
   ReadAck(2);
   const std::int32_t x = ReadInt24();
   const std::int32_t y = ReadInt24();
   const std::int32_t z = ReadInt24();
   // A broken-off reply leaves the last known position.
-  if (LinkFailed()) return;
+  if (LinkFailed()) return false;
   PlotState.X = Round(x / Machine.CalibrationX);
   PlotState.Y = Round(y / Machine.CalibrationY);
   PlotState.Z = z % Machine.StepsPerTurn;
+  return true;
 }
 
 void ReadValueO() {
@@ -223,9 +301,13 @@ void SetPowerLevel() {
   }
 }
 
+void HeatingOff() {
+  for (int channel = 1; channel <= 3; ++channel) Command(Bytes({'R', 0, channel}));
+}
+
 void ToggleHeater() {
   if (PlotState.Status & kStatusRelay) {
-    Command(Bytes({'R', 0, PlotState.PowerChannel}));
+    HeatingOff();
   } else if (Machine.FamilyJXFlag) {
     PowerRamp(PlotState.PowerChannel, PlotState.Power * 100 / 255);
   } else {
@@ -282,6 +364,9 @@ bool WaitWhileBusy(AbortProbe* probe, int timeoutMs) {
     WaitMs(10);
     ReadStatus();
   }
+  // A close request or key taken just as the machine came to rest still
+  // counts: what was to follow the wait does not start.
+  if (idle && probe && probe->aborted()) idle = false;
   Machine.WaitingIdle = false;
   return idle && !LinkFailed();
 }
@@ -320,16 +405,16 @@ void ReadMachineInfo() {
           const int z = ReadWord();
           ReadAck(2);
           if (!LinkFailed()) {
-            if (x >= 1000 && x <= 10000) WorkingAreaLimits.X = x;
-            if (y >= 600 && y <= 10000) WorkingAreaLimits.Y = y;
+            if (x >= kLimitXMin && x <= kLimitXMax) WorkingAreaLimits.X = x;
+            if (y >= kLimitYMin && y <= kLimitYMax) WorkingAreaLimits.Y = y;
             if (z >= 1 && z <= 50000) WorkingAreaLimits.Z = z;
           }
         }
       }
     }
   }
-  ApplyLimitOption("limitX", WorkingAreaLimits.X);
-  ApplyLimitOption("limitY", WorkingAreaLimits.Y);
+  ApplyLimitOption("limitX", kLimitXMin, kLimitXMax, WorkingAreaLimits.X);
+  ApplyLimitOption("limitY", kLimitYMin, kLimitYMax, WorkingAreaLimits.Y);
 }
 
 double RotationAngle() { return PlotState.Z * 360.0 / Machine.StepsPerTurn; }
@@ -351,6 +436,11 @@ void SelectStepsPerTurn() {
 
 void JogMove(int key, AbortProbe* probe) {
   if (!WaitWhileBusy(probe)) return;
+  if (!IsJogMoveKey(key)) return;
+  // The run to the end of travel is computed from where the wire stands
+  // now; without a position read just now nothing is sent (the failed
+  // exchange has told the operator).
+  if (!ReadPosition()) return;
   const double lx = WorkingAreaLimits.X * 100.0;
   const double ly = WorkingAreaLimits.Y * 100.0;
   const double x = PlotState.X;
@@ -433,6 +523,7 @@ void JogMove(int key, AbortProbe* probe) {
 
 void ResetPloter() {
   g_exchangeFailed = false;
+  g_resyncNeeded = false;
   g_failureReported = false;
   g_reopenWanted = false;
   g_waitProbeFactory = nullptr;

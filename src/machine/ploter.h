@@ -5,10 +5,13 @@
 // Every exchange is synchronous: the command is written, then its reply is read
 // byte by byte. Before a command is written, whatever the controller sent that
 // nobody read is thrown away, and an exchange is given up at its first missing
-// reply byte: a dead or silent controller costs one time-out per exchange, and
-// a late or short reply can never shift the replies that follow. The failure
-// of the link is shown to the operator once for each of the operator's
-// commands (NewOperatorCommand), until the controller answers again.
+// reply byte. After a failed exchange the next one first waits for the line to
+// go quiet (a read time-out without a byte) and throws away what came meanwhile,
+// and while the link counts as failed no command is written but the status
+// query that probes it and the stop ("Y"): a late or short reply is never read
+// as the answer to a later command. The failure of the link is shown to the
+// operator once for each of the operator's commands (NewOperatorCommand), until
+// the controller answers again.
 #pragma once
 
 #include <QByteArray>
@@ -33,6 +36,13 @@ inline constexpr std::uint8_t kStatusWireBroken = 0x80;   // wire broken (fuse f
 // A status reply equal to the letter "X": the line echoes, no controller.
 inline constexpr std::uint16_t kNoControllerStatus = 88;
 
+// After a failed exchange the line must stay quiet for one read time-out
+// (ReadTimeoutMs) before the next command is written: a reply that comes up
+// to that much after its exchange was given up is thrown away, not read as a
+// later reply.
+// LastError of a command that was not written because the link had failed.
+inline constexpr std::uint32_t kNotWritten = 17;
+
 // Longest WaitWhileBusy waits for the machine before it stops the motion.
 inline constexpr int kWaitWhileBusyTimeoutMs = 30 * 60 * 1000;
 
@@ -42,6 +52,10 @@ inline constexpr int kWaitWhileBusyTimeoutMs = 30 * 60 * 1000;
 void SendCommand(const QByteArray& text);
 // As SendCommand, without the message (the sequencer's "C" and "G").
 void SendCommandSilently(const QByteArray& text);
+// Writes `text` even while the link counts as failed, without the message and
+// without reading a reply (which is thrown away before the next exchange):
+// for commands that can only make the machine safer after a failure.
+void SendBlind(const QByteArray& text);
 // One byte of the reply to the current exchange. After the exchange's first
 // missing byte it returns 0 at once with LastError 1 and PortError set. While
 // PortError stays set (until the next status query or OpenPort), commands are
@@ -66,14 +80,22 @@ void NewOperatorCommand();
 // --- commands ---
 void ReadStatus();
 void StopMotion();
-void ReadPosition();
+// Reads the position into PlotState. False, with the last known position
+// left as it was, when the reply did not come whole: a move must then not be
+// computed from PlotState.
+[[nodiscard]] bool ReadPosition();
 void ReadValueO();
 void ReadPower();
 void ReadSpeeds();
 void SetSpeed(std::uint16_t period);
 void SetPowerLevel();
 void HeaterRelayOn();
+// Heating off when the relay is on (every channel: a jog, the move-wire
+// dialog and a job heat different channels, and each channel has its relay),
+// otherwise on in PowerChannel.
 void ToggleHeater();
+// Switches the relay of every heating channel (1 to 3) off.
+void HeatingOff();
 // Soft start of the heating wire on `channel` up to `percent`; stops early
 // when the controller reports a broken wire or the link fails.
 void PowerRamp(int channel, int percent);

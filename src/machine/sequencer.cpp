@@ -281,16 +281,21 @@ bool TCutSequencer::HeatAndGo(int channel) {
 }
 
 bool TCutSequencer::SendGo() {
+  // A program being closed starts no job it could no longer stop.
+  if (AppClosing) return false;
   SilentCommand("G");
   return !LinkFailed();
 }
 
 bool TCutSequencer::GoToStartAndRun(TMDIChild& w, int mode, int stolik) {
   const TDlgkonfig& k = Dlgkonfig();
+  // The moves to the start are computed from this position: a reply that
+  // did not come stops the sequence even when the status query after it
+  // finds the link again.
   const auto readMachine = [] {
-    ReadPosition();
+    const bool read = ReadPosition();
     ReadStatus();
-    return !LinkFailed();
+    return read && !LinkFailed();
   };
   // A move to the start that fails (the reason shown) leaves the job unstarted.
   const auto go = [](double x, double y) { return ster().gotopoint(true, 0, x, y, SavedZ); };
@@ -363,7 +368,14 @@ bool TCutSequencer::Cut(TMDIChild& w) {
     if (mode != 2 && !(s & kStatusHomed)) return Fail("Control", "wykonajBazowanie");
   }
   if (!FitsWorkingArea(w)) return Fail("Main_window", "projektZaDuzy");
-  if (!test) ReadPosition();
+  // The plain cut is placed around where the wire stands: it is checked
+  // against a position read just now, never against the last one known, and
+  // only once the wire has stopped where the job will start.
+  if (!test && (PlotState.Status & kStatusBusy)) {
+    const std::unique_ptr<AbortProbe> probe = Probe();
+    if (!WaitWhileBusy(probe.get())) return false;
+  }
+  if (!test && !ReadPosition()) return Fail("Control", "pozycjaNieznana");
   if (mode == 2 && !PlacementFits(w)) return false;
 
   const bool wireCheck = mode >= 1 && mode <= 3 && !Machine.FamilyJXFlag && !test;
@@ -477,7 +489,8 @@ bool TCutSequencer::StartSerial(bool& begun) {
     SerialCutActive = false;
     // The passes already transmitted must not stay in the buffer, where a
     // start from the buffer would run half a series.
-    if (cleared) SilentCommand("C");
+    // Written even on a link that just failed: clearing can only be safer.
+    if (cleared) SendBlind("C");
     return false;
   };
   cleared = true;
@@ -496,7 +509,7 @@ bool TCutSequencer::StartSerial(bool& begun) {
   RotaryEntryX = RotaryStartX;
   const double approachX = k.Xstolika.Value() - std::max(h, k.Srednicamaterialu.Value() / 2);
 
-  ReadPosition();
+  (void)ReadPosition();  // go to point reads the position it moves from
   SetSlotFeed(0, k.PrzeSpeed.Value());
   if (!ster().gotopoint(true, 0, approachX, RotaryStartY, SavedZ)) return abandon();
 
@@ -511,7 +524,7 @@ bool TCutSequencer::StartSerial(bool& begun) {
   }
   WaitMs(Round(k.CzasRozgrzewania.Value()));
 
-  ReadPosition();
+  (void)ReadPosition();
   SetSlotFeed(1, k.szybkoscObrobki.Value());
   // The wire enters the material at working speed.
   const bool entered = ster().gotopoint(true, 1, RotaryStartX, RotaryStartY, SavedZ);
@@ -529,10 +542,10 @@ bool TCutSequencer::StartSerial(bool& begun) {
     if (!tnij(0, 0)) return abandon();
     alternate = !alternate;
   }
-  SilentCommand("G");
+  if (!SendGo()) return abandon();
   // The poll repeats the series once it has seen it run and end normally.
   ster().SerialSeriesStarted();
-  return !LinkFailed();
+  return true;
 }
 
 bool TCutSequencer::Start1Click() {

@@ -34,6 +34,8 @@ std::atomic<int> g_readTimeouts{0};
 // The port is closed because its line went dead, or its last opening
 // failed, and nobody has closed it on purpose since: it may be opened again.
 bool g_lost = false;
+// How long ReadByte waits for its byte.
+int g_readTimeoutMs = kReadTimeoutMs;
 
 // The thread a job transfer has borrowed the port for, or none; the thread
 // that lent it; and how to ask for it back.
@@ -244,7 +246,7 @@ std::uint8_t ReadByte() {
     return 0;
   }
   std::uint8_t byte = 0;
-  const HolderResult r = ReadOneByte(byte, kReadTimeoutMs);
+  const HolderResult r = ReadOneByte(byte, g_readTimeoutMs);
   SerialState.LastError = r.error;
   if (r.portError) SerialState.PortError = true;
   return byte;
@@ -293,6 +295,37 @@ void DiscardInput() {
   DiscardPending();
 }
 
+int DiscardUntilQuiet(std::chrono::steady_clock::time_point since, int quietMs, int mostMs) {
+  using Clock = std::chrono::steady_clock;
+  if (!MayUsePort(false)) return 0;
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(mostMs);
+  Clock::time_point last = since;
+  int dropped = 0;
+  for (;;) {
+    CloseDeadPort();
+    if (!g_port || !g_port->isOpen()) return dropped;
+    g_port->waitForReadyRead(0);
+    if (g_dead || IsDeadLineError(g_port->error())) {
+      g_dead = true;
+      CloseDeadPort();
+      return dropped;
+    }
+    g_port->clearError();
+    const qint64 n = g_port->bytesAvailable();
+    if (n > 0) {
+      g_port->read(n);
+      dropped += static_cast<int>(n);
+      last = Clock::now();
+    }
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point quietAt = last + std::chrono::milliseconds(quietMs);
+    if (now >= quietAt || now >= giveUp) return dropped;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::min(quietAt, giveUp) - now);
+    g_port->waitForReadyRead(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
+  }
+}
+
 void ClosePort() {
   MayUsePort(true);
   if (g_port && g_port->isOpen()) {
@@ -325,7 +358,12 @@ void ResetSerial() {
   ClosePort();
   g_lost = false;
   SerialState = TSerialState{};
+  g_readTimeoutMs = kReadTimeoutMs;
 }
+
+int ReadTimeoutMs() { return g_readTimeoutMs; }
+
+void SetReadTimeoutMs(int ms) { g_readTimeoutMs = std::max(ms, 1); }
 
 bool LendPort(QThread* worker, PortReclaim reclaim) {
   if (worker == nullptr || g_holder.load() != nullptr) return false;

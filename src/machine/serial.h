@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +34,10 @@ extern TSerialState SerialState;
 inline constexpr std::uint32_t kReadTimedOut = 1;
 // A read waits this long for its byte.
 inline constexpr int kReadTimeoutMs = 2000;
+// The time ReadByte waits (kReadTimeoutMs unless set otherwise). Tests that
+// inject many lost replies shorten it; ResetSerial puts it back.
+int ReadTimeoutMs();
+void SetReadTimeoutMs(int ms);
 // A write of one byte gives up after this long.
 inline constexpr int kWriteTimeoutMs = 2000;
 // LastError of a call made while a job transfer holds the port: nothing was
@@ -65,6 +70,12 @@ std::optional<std::uint8_t> ReadOptionalByte(int ms);
 
 // Throws away whatever the controller sent that nobody has read yet.
 void DiscardInput();
+// Throws away what the controller sent and goes on doing so until no byte has
+// come for `quietMs` counted from `since` (or from the last byte thrown away,
+// whichever is later), waiting `mostMs` at most. A reply that comes late after
+// a failed exchange is taken off the line here instead of being read as the
+// answer to a later command. Returns the number of bytes thrown away.
+int DiscardUntilQuiet(std::chrono::steady_clock::time_point since, int quietMs, int mostMs);
 
 // Closes the port if it is open.
 void ClosePort();

@@ -351,7 +351,7 @@ TEST_F(JobWriterFigure, AHoldMakesTheNextFigureWarmUpAgain) {
     EXPECT_EQ(all.count("w"), hold ? 1 : 0);
     if (hold) {
       const qsizetype at = all.indexOf("w");
-      EXPECT_EQ(all.mid(at - 3, 4), (QStringList{"p 1", "r 0 2", "p 1", "w"}));
+      EXPECT_EQ(all.mid(at - 3, 4), (QStringList{"p 1", "r 0 1", "p 1", "w"}));
     }
   }
 }

@@ -11,13 +11,14 @@ namespace {
 
 using JobWriterHeader = JobWriterTest;
 
-const QStringList kTrailer = {"p 1", "r 0 2"};
+// The job ends with the channel it heats switched off.
+QStringList Trailer(int channel = 1) { return {"p 1", QStringLiteral("r 0 %1").arg(channel)}; }
 
 TEST_F(JobWriterHeader, PlainCuttingHeaderWithTheDefaultSettings) {
   const QByteArray bytes = Job(JobSettings{}, [](JobWriter&) {});
   EXPECT_EQ(Hex(bytes),
             "76 00 20 03 76 01 20 03 74 01 33 72 01 01 70 01 66 01 70 FA 70 FA 70 FA 70 FA "
-            "70 01 72 00 02");
+            "70 01 72 00 01");
 
   // The drawing file object writes jobs the same way.
   Thpgl t;
@@ -50,7 +51,8 @@ TEST_F(JobWriterHeader, HeaderOfEveryOutputCode) {
     s.JobOutputMode = c.mode;
     s.FamilyJXFlag = c.jx;
     if (c.jx) s.SpeedFactor = 3;
-    EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})), c.header + kTrailer)
+    const bool turning = c.mode == JobTurningSpindle || c.mode == JobTurningTable;
+    EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})), c.header + Trailer(turning ? 3 : 1))
         << "code " << c.mode << (c.jx ? " JX" : "");
   }
 }
@@ -63,9 +65,9 @@ TEST_F(JobWriterHeader, PlainCuttingChannelAndWarmUpPieces) {
   EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})),
             (QStringList{"v 0 800", "v 1 800", "t 3 51", "r 1 3", "p 1", "f 1", "p 250", "p 250",
                          "p 250", "p 250", "p 100"} +
-             kTrailer));
+             Trailer(3)));
   s.CzasRozgrzewania = 0;
-  EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})).mid(6), QStringList{"p 0"} + kTrailer);
+  EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})).mid(6), QStringList{"p 0"} + Trailer(3));
 }
 
 TEST_F(JobWriterHeader, StartPositionsOfEachCode) {
@@ -133,7 +135,7 @@ TEST_F(JobWriterHeader, SerialJobOnAJXMachineRampsThePower) {
     ramp << QString("t 1 %1").arg(level) << "r 1 1";
   }
   EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})),
-            (QStringList{"v 0 267", "v 1 267", "t 1 51"} + ramp + QStringList{"f 1"} + kTrailer));
+            (QStringList{"v 0 267", "v 1 267", "t 1 51"} + ramp + QStringList{"f 1"} + Trailer()));
   EXPECT_EQ(reads, 8);  // the status is read once the level passes 12
 }
 
@@ -144,7 +146,7 @@ TEST_F(JobWriterHeader, PowerRampEndsAtOnceOnABrokenWire) {
   EXPECT_EQ(Commands(Job(s, [](JobWriter& w) { w.PowerCommands(2, 20); })).mid(10),
             (QStringList{"r 0 2", "p 100", "t 2 4", "p 100", "r 1 2", "t 2 5", "r 1 2", "t 2 10",
                          "r 1 2", "t 2 15"} +
-             kTrailer));
+             Trailer()));
 }
 
 TEST_F(JobWriterHeader, PowerRampStepsFollowALongCornerPause) {
@@ -181,7 +183,7 @@ TEST_F(JobWriterHeader, SerialTrailerCutsTheModelOffAfterTheLastPass) {
     s.PassNumber = c.pass;
     s.ProjectWindowCount = c.windows;
     s.ModelCutOffAtEnd = c.cutOff;
-    EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})), header + c.tail + kTrailer)
+    EXPECT_EQ(Commands(Job(s, [](JobWriter&) {})), header + c.tail + Trailer())
         << "pass " << c.pass << " of " << c.windows;
   }
 }

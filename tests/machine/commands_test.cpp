@@ -22,7 +22,7 @@ TEST_F(CommandsTest, PositionIsDividedByCalibrationAndZKeepsItsSign) {
   LoadCalibration();
   // Minus one and a half revolutions of the rotary axis.
   sim.With([](sim::Controller& c) { c.SetPosition(10200, -9800, -75000); });
-  ReadPosition();
+  (void)ReadPosition();
   EXPECT_EQ(PlotState.X, 10000);
   EXPECT_EQ(PlotState.Y, 10000 * -1);
   EXPECT_EQ(PlotState.Z, -25000);
@@ -127,10 +127,10 @@ TEST_F(CommandsTest, StaleInputIsDiscardedBeforeTheNextCommand) {
 
 TEST_F(CommandsTest, ShortReplyEndsTheExchangeAtItsFirstTimeOutAndKeepsTheRest) {
   sim.With([](sim::Controller& c) { c.SetPosition(100, 200, 300); });
-  ReadPosition();
+  (void)ReadPosition();
   sim.SetShortReplies(1);
   sim.With([](sim::Controller& c) { c.SetPosition(5, 5, 5); });
-  ReadPosition();  // one time-out
+  (void)ReadPosition();  // one time-out
   EXPECT_TRUE(LinkFailed());
   EXPECT_EQ(SerialState.LastError, kReadTimedOut);
   EXPECT_EQ(LinkMessages(), 1);
@@ -144,7 +144,7 @@ TEST_F(CommandsTest, ShortReplyEndsTheExchangeAtItsFirstTimeOutAndKeepsTheRest) 
   ReadStatus();
   EXPECT_FALSE(LinkFailed());
   EXPECT_EQ(PlotState.Status, kStatusHomed);
-  ReadPosition();
+  (void)ReadPosition();
   EXPECT_EQ(PlotState.X, 5);
 }
 
@@ -159,7 +159,7 @@ TEST_F(CommandsTest, DeadLineFailsFastWithOneMessage) {
   sim.HangUp();
   const int timeOuts = SerialReadTimeouts();
   ReadStatus();
-  ReadPosition();
+  (void)ReadPosition();
   ReadMachineInfo();
   // No exchange waited out a time-out on the dead line.
   EXPECT_EQ(SerialReadTimeouts(), timeOuts);
@@ -230,7 +230,7 @@ TEST_F(CommandsTest, JogMovesTowardsTheEndOfTravel) {
       m.SetHomed(c.homed);
     });
     ReadStatus();
-    ReadPosition();
+    (void)ReadPosition();
     SaveZRequested = false;
     ClearCommands();
     JogMove(c.key);

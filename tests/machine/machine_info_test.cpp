@@ -45,6 +45,28 @@ TEST_F(MachineInfoTest, CommandLineLimitsReplaceTheMachinesUnlessNotANumber) {
   EXPECT_EQ(WorkingAreaLimits.Y, 1000);
 }
 
+// A limit the machine itself could not report (a zero or negative travel
+// turns jogs round, a huge one overflows the move command) is ignored like
+// a value that is not a number.
+TEST_F(MachineInfoTest, CommandLineLimitsOutsideTheMachinesRangeAreIgnored) {
+  sim.With([](sim::Controller& c) { c.SetWorkingArea(2000, 1000, 360); });
+  struct Case {
+    const char* x;
+    const char* y;
+    std::int32_t limitX, limitY;
+  };
+  for (const Case& c : {Case{"0", "0", 2000, 1000}, Case{"-3000", "-10", 2000, 1000},
+                        Case{"2000000", "2000000", 2000, 1000}, Case{"999", "599", 2000, 1000},
+                        Case{"10001", "10001", 2000, 1000}, Case{"1000", "600", 1000, 600},
+                        Case{"10000", "10000", 10000, 10000}}) {
+    SCOPED_TRACE(c.x);
+    SetCommandLine({QStringLiteral("limitX'%1'").arg(c.x), QStringLiteral("limitY'%1'").arg(c.y)});
+    ReadMachineInfo();
+    EXPECT_EQ(WorkingAreaLimits.X, c.limitX);
+    EXPECT_EQ(WorkingAreaLimits.Y, c.limitY);
+  }
+}
+
 TEST_F(MachineInfoTest, FamilyFactorsFollowTheMachineConnectedNow) {
   sim.With([](sim::Controller& c) { c.SetIdentity("Maker", "JX-2", "1"); });
   ReadMachineInfo();

@@ -198,7 +198,7 @@ TEST_F(ManualPanelTest, PollWaitsForTheOperatorAndClosesOnALostLink) {
 
 TEST_F(ManualPanelTest, JogKeysMoveUntilReleasedAndALostReleaseStopsAtDeactivation) {
   SetMachine(1000, 1000, 0, true);
-  ReadPosition();  // as the poll keeps it
+  (void)ReadPosition();  // as the poll keeps it
   ClearCommands();
   ster().OnKeyDown(kKeyRight);
   EXPECT_TRUE(Machine.JogActive);
@@ -244,7 +244,7 @@ TEST_F(ManualPanelTest, JogButtonsStopOnRelease) {
               {Tster::Button::kr, 480000 - 100000, 0}};
   for (const Row& r : rows) {
     SetMachine(100000, 100000, 0, true);
-    ReadPosition();
+    (void)ReadPosition();
     ClearCommands();
     ster().MMouseDown(r.button);
     ster().MMouseUp(r.button);
@@ -417,7 +417,7 @@ TEST_F(ManualPanelTest, PauseRetreatsByModeAndContinueReturnsAndResumes) {
     Dlgkonfig().StolikSwitch.SetItemIndex(r.stolik);
     SetMachine(10000, 10000, 0, true);
     StartLongJob();
-    ReadPosition();
+    (void)ReadPosition();
     RotaryStartY = PlotState.Y / 100.0 + 50;
     sim.With([](sim::Controller& c) { c.SetSpeedUp(1000); });
     ASSERT_TRUE(ster().wstrzymaj());
@@ -516,7 +516,7 @@ TEST_F(ManualPanelTest, JogLetGoOrGivenUpWhileTheMachineStillMovesStartsNothing)
     Dlgkonfig().Heavy.SetChecked(r.heavy);
     sim.With([](sim::Controller& c) { c.SetSpeedUp(1); });
     SetMachine(100000, 100000, 0, true);
-    ReadPosition();
+    (void)ReadPosition();
     QByteArray move;
     std::int32_t count = 0;
     EncodeMove(1, 2000, 0, move, count, 0);  // 20 mm: over half a second
@@ -550,7 +550,7 @@ TEST_F(ManualPanelTest, PauseAndContinueGivenUpByTheOperatorSendNoFurtherMove) {
   Dlgkonfig().StolikSwitch.SetItemIndex(0);
   SetMachine(10000, 10000, 0, true);
   StartLongJob();
-  ReadPosition();
+  (void)ReadPosition();
   RotaryStartY = PlotState.Y / 100.0 + 500;  // a long retreat
   SetWaitProbeFactory([] { return std::make_unique<ProbeOf>([] { return true; }); });
 
@@ -566,7 +566,7 @@ TEST_F(ManualPanelTest, PauseAndContinueGivenUpByTheOperatorSendNoFurtherMove) {
 
   // The return to where the job stopped is stopped: the job is not
   // continued and the heating switched on for it goes off again.
-  ReadPosition();
+  (void)ReadPosition();
   SetMachine(PlotState.X + 100000, PlotState.Y, 0, true);
   ClearCommands();
   ster().kontynuuj();

@@ -59,7 +59,7 @@ class MoveWireTest : public LinkTest {
       c.SetPosition(x, y, z);
       c.SetHomed(true);
     });
-    ReadPosition();
+    (void)ReadPosition();
     ClearCommands();
   }
   void Enter(int mode, double x, double y, double z) {
@@ -245,15 +245,68 @@ TEST_F(MoveWireTest, MoveTooLongForOneCommandIsRefusedColdAndKeepsTheDialogOpen)
   EXPECT_EQ(messages.requests[0].text, Tr("Move_wire", "ruchZaDlugi"));
 }
 
-TEST_F(MoveWireTest, LostLinkSendsNoMoveAndCloses) {
+TEST_F(MoveWireTest, LostLinkSendsNoMoveAndKeepsTheDialogOpen) {
   PlaceWire(0, 0, 0);
   sim.SetSilent(true);
   Enter(1, 10, 0, 0);
   przesun().WykonajClick();
   sim.SetSilent(false);
   EXPECT_EQ(Sequence(), QStringList());
-  EXPECT_EQ(closed, std::vector<ModalResult>{ModalResult::OK});
+  // Not closed with OK: nothing was moved.
+  EXPECT_TRUE(closed.empty());
   EXPECT_EQ(LinkMessages(), 1);
+}
+
+// The absolute rotation is reduced into one turn from where the table
+// stands, whatever turns brought it there.
+TEST_F(MoveWireTest, AbsoluteRotationNeverAddsAWholeTurn) {
+  struct Case {
+    const char* name;
+    int z;       // steps, as a relative turn left them
+    double ez;   // degrees
+    std::vector<SentMove> expected;
+  };
+  for (const Case& c : {Case{"350 after a relative -10: already there", -1389, 350, {}},
+                        Case{"300 from -90 turns 30", -12500, 300, {{0, 0, 4167}}},
+                        Case{"0 from -90 turns back 90", -12500, 0, {{0, 0, -37500}}},
+                        Case{"-10 from -10: already there", -1389, -10, {}}}) {
+    SCOPED_TRACE(c.name);
+    PlaceWire(0, 0, c.z);
+    Enter(0, 0, 0, c.ez);
+    przesun().WykonajClick();
+    EXPECT_EQ(Moves(), c.expected);
+  }
+}
+
+// A field that does not hold a number (the key filter lets "1.5.2" through;
+// an emptied field or a lone "-") is refused by name; nothing is sent, not
+// even a question to the machine, and the dialog stays open.
+TEST_F(MoveWireTest, AFieldWithoutANumberIsRefusedByName) {
+  struct Case {
+    int mode;
+    int field;  // 0 X, 1 Y, 2 Z
+    const char* text;
+  };
+  for (const Case& c : {Case{0, 0, "1.5.2"}, Case{0, 0, ""}, Case{0, 1, "-"}, Case{1, 2, "abc"},
+                        Case{1, 0, ""}}) {
+    SCOPED_TRACE(testing::Message() << c.field << " '" << c.text << "'");
+    PlaceWire(100000, 50000, 0);
+    closed.clear();
+    messages.requests.clear();
+    Enter(c.mode, 10, 10, 0);
+    TMoveWireEdit* edits[] = {&przesun().delta_x, &przesun().delta_y, &przesun().delta_z};
+    edits[c.field]->SetText(QString::fromLatin1(c.text));
+    edits[c.field]->DoExit();  // the focus leaves for the button: the text stays
+    EXPECT_EQ(edits[c.field]->Text(), QString::fromLatin1(c.text));
+    przesun().WykonajClick();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(closed.empty());
+    ASSERT_EQ(messages.requests.size(), 1);
+    EXPECT_EQ(messages.requests[0].text,
+              Tr("Move_wire", "poleBezLiczby").arg(QStringLiteral("XYZ")[c.field]));
+    przesun().testClick();
+    EXPECT_TRUE(Commands().empty());
+  }
 }
 
 TEST_F(MoveWireTest, KeysInTheEdits) {
@@ -307,7 +360,7 @@ TEST_F(MoveWireTest, HeaterTestTakesTheExtraByteAfterSwitchingOn) {
   EXPECT_FALSE(sim.With([](sim::Controller& c) { return c.Relay(2); }));
   EXPECT_TRUE(messages.requests.isEmpty());
   EXPECT_FALSE(LinkFailed());
-  ReadPosition();  // the next exchange reads its own reply
+  (void)ReadPosition();  // the next exchange reads its own reply
   EXPECT_FALSE(LinkFailed());
 }
 

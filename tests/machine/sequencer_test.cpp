@@ -924,5 +924,14 @@ TEST_F(SequencerTest, SizeCheckAcceptsAProjectExactlyAsLargeAsTheWorkingArea) {
   }
 }
 
+// The job switches off the channel it heats at its end: on a controller that
+// switches each channel by itself the wire is cold afterwards.
+TEST_F(SequencerTest, APlainCutJobEndsWithTheWireCold) {
+  AddPrepared({Rect(0, 0, 1600, 1600)}, 2);
+  ASSERT_TRUE(CutSequencer().Start1Click()) << MessageKeys().join('\n').toStdString();
+  ASSERT_TRUE(test::WaitFor([&] { return !sim.With([](sim::Controller& c) { return c.JobRunning(); }); }));
+  EXPECT_FALSE(sim.With([](sim::Controller& c) { return c.Relay(1) || c.Relay(2) || c.Relay(3); }));
+}
+
 }  // namespace
 }  // namespace vm::test

@@ -38,7 +38,7 @@ void SquareConnectorTriangle(TMDIChild& w) {
 const QStringList kPlainHeader = {"v 0 800", "v 1 800", "t 1 51", "r 1 1", "p 1",
                                   "f 1",     "p 250",   "p 250",  "p 250", "p 250"};
 const QStringList kSerialHeader = {"v 0 800", "v 1 800", "t 1 51", "r 1 1", "f 1"};
-const QStringList kTrailer = {"p 1", "r 0 2"};
+const QStringList kTrailer = {"p 1", "r 0 1"};  // the job's channel off
 
 // Every move of these paths turns by more than 30 degrees: each gets the
 // corner pause before it.

@@ -277,7 +277,7 @@ TEST_F(TurningSaver, RotaryPassesHoldBetweenThemAndTheJobEndsAtTheStartHeight) {
   // the cut along X; then the trailer.
   const QStringList shape = Shape(Bytes());
   const QStringList tail = {"p 1",   "f 0",        "p 1", "f 1",  "p 10",
-                            "p 200", "a 0 6000 0", "p 1", "r 0 2"};
+                            "p 200", "a 0 6000 0", "p 1", "r 0 1"};
   ASSERT_GE(shape.size(), tail.size());
   EXPECT_EQ(shape.mid(shape.size() - tail.size()), tail) << Join(shape);
 }

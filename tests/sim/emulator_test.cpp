@@ -2,6 +2,7 @@
 // motion over time, the job buffer, homing, the broken wire and the line faults.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -177,18 +178,23 @@ TEST(ControllerModelTest, JobIsConfirmedAfterTheReplyToTheNextCommand) {
   EXPECT_TRUE(c.Advance(late + 2 * Controller::kJobQuietTime).isEmpty());
 }
 
-// One heating relay: a jog heats channel 2 and the heating key, which knows
-// only the power channel 1, must still switch it off; a job heating channel 1
-// ends with "r" 0 2 and leaves the wire cold.
-TEST_F(EmulatorTest, HeatingRelayIsOneRelayWhateverChannelSwitchesItOff) {
+// Each channel has its relay: "R" and "r" switch the channel they name and
+// no other, so a channel switched off by the wrong number stays hot.
+TEST_F(EmulatorTest, EachHeatingChannelHasItsOwnRelay) {
+  const auto relays = [&] {
+    return sim.With([](Controller& c) {
+      return std::array<bool, 3>{c.Relay(1), c.Relay(2), c.Relay(3)};
+    });
+  };
   Ask(B({'R', 1, 2}), 1);
   EXPECT_TRUE(Status() & Controller::kRelay);
   Ask(B({'R', 1, 0}), 1);  // no channel: nothing changes
-  EXPECT_TRUE(sim.With([](Controller& c) { return c.Relay(2); }));
-  Ask(B({'R', 1, 3}), 1);  // switched over to another channel
-  EXPECT_FALSE(sim.With([](Controller& c) { return c.Relay(2); }));
-  EXPECT_TRUE(sim.With([](Controller& c) { return c.Relay(3); }));
-  Ask(B({'R', 0, 1}), 1);
+  Ask(B({'R', 1, 3}), 1);
+  EXPECT_EQ(relays(), (std::array<bool, 3>{false, true, true}));
+  Ask(B({'R', 0, 2}), 1);  // the channel named, and only it
+  EXPECT_EQ(relays(), (std::array<bool, 3>{false, false, true}));
+  EXPECT_TRUE(Status() & Controller::kRelay);
+  Ask(B({'R', 0, 3}), 1);
   EXPECT_EQ(Status() & Controller::kRelay, 0);
 
   sim.With([](Controller& c) { c.SetSpeedUp(20); });
@@ -197,7 +203,29 @@ TEST_F(EmulatorTest, HeatingRelayIsOneRelayWhateverChannelSwitchesItOff) {
   EXPECT_EQ(vm::ReadByte(), Controller::kAck);
   Ask("G", 1);
   EXPECT_TRUE(WaitFor([&] { return !(Status() & Controller::kJobRunning); }));
-  EXPECT_EQ(Status() & Controller::kRelay, 0);
+  // A job that switches off another channel than it heated ends hot.
+  EXPECT_EQ(relays(), (std::array<bool, 3>{true, false, false}));
+}
+
+// After a slow turn ("P" 1, "L" periods, "P" 1, "L" 1 1) the next move runs
+// at the period of its slot again.
+TEST_F(EmulatorTest, SlowTurnPeriodEndsWithTheTurn) {
+  const auto period = [&] {
+    const QByteArray r = Ask(B({'I', 255}), 5);
+    return static_cast<std::uint8_t>(r[3]) | (static_cast<std::uint8_t>(r[4]) << 8);
+  };
+  sim.With([](Controller& c) { c.SetSpeedUp(0.001); });
+  Ask(B({'F', 2}), 1);
+  Ask(B({'P', 1}), 1);
+  Ask(B({'L', 255, 255}), 1);
+  Ask(Move(0, 10, 0, 0, 10), 1);
+  EXPECT_EQ(period(), 0xFFFF);
+  Ask("Y", 1);
+  Ask(B({'P', 1}), 1);
+  Ask(B({'L', 1, 1}), 1);
+  Ask(Move(0, 10, 10, 0, 0), 1);
+  EXPECT_EQ(period(), 800);
+  Ask("Y", 1);
 }
 
 TEST_F(EmulatorTest, AbortBytesDropTheBuffer) {
@@ -231,9 +259,47 @@ TEST_F(EmulatorTest, BrokenWireShowsWhileTheRelayIsOnAndStopsTheJob) {
   ASSERT_TRUE(WaitFor([&] { return !(ModelStatus() & Controller::kJobRunning); }));
   const int s = Status();
   EXPECT_TRUE(s & Controller::kWireBroken);
-  EXPECT_EQ(s & (Controller::kStopped | Controller::kJobRunning), Controller::kStopped);
+  // Stopped, but not to be continued while the wire is broken: the status
+  // does not offer what "K" refuses.
+  EXPECT_EQ(s & (Controller::kStopped | Controller::kJobRunning), 0);
+  Ask("K", 1);
+  EXPECT_FALSE(Status() & Controller::kJobRunning);
   Ask(B({'R', 0, 1}), 1);
   EXPECT_FALSE(Status() & Controller::kWireBroken);
+  // A new wire: the job can be continued, and "K" continues it.
+  sim.With([](Controller& c) { c.SetWireBroken(false); });
+  EXPECT_EQ(Status() & Controller::kStopped, Controller::kStopped);
+  Ask("K", 1);
+  EXPECT_TRUE(WaitFor([&] { return sim.With([](Controller& c) { return c.JobIndex() == 3; }); }));
+}
+
+// Faults asked for hit the replies of the commands named, in order; a late
+// reply holds back what follows it.
+TEST_F(EmulatorTest, ReplyFaultsLoseDelayOrShortenTheRepliesNamed) {
+  sim.SetLateBy(300);
+  sim.FaultReplies('E', vm::sim::Simulator::ReplyFault::Lost);
+  sim.FaultReplies('E', vm::sim::Simulator::ReplyFault::Short);
+  sim.FaultReplies('E', vm::sim::Simulator::ReplyFault::Late);
+  const auto replyOf = [&](const QByteArray& cmd, int wait) {
+    vm::DiscardInput();
+    vm::SendString(cmd);
+    SleepMs(wait);
+    QByteArray r;
+    while (auto b = vm::ReadOptionalByte(50)) r.append(static_cast<char>(*b));
+    return r;
+  };
+  EXPECT_EQ(Status(), ModelStatus());  // not an "E": untouched
+  EXPECT_TRUE(replyOf("E", 100).isEmpty());
+  EXPECT_EQ(replyOf("E", 100).size(), 10);
+  EXPECT_TRUE(replyOf("E", 100).isEmpty());
+  // The status asked meanwhile waits behind the late position.
+  vm::SendString("X");
+  SleepMs(350);
+  QByteArray r;
+  while (auto b = vm::ReadOptionalByte(50)) r.append(static_cast<char>(*b));
+  EXPECT_EQ(r.size(), 12);
+  EXPECT_EQ(sim.FaultsInjected(), 3);
+  EXPECT_EQ(replyOf("E", 100).size(), 11);
 }
 
 TEST_F(EmulatorTest, LineFaults) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -75,6 +76,36 @@ TEST_F(BasePointsDialogTest, ListClicksButtonsAndTheFileAtTheEnd) {
   }
   EXPECT_EQ(ReadAll(ExeDir + "base.txt"), QByteArray("X=    3.000   Y=    4.000\r\n"));
   EXPECT_TRUE(messages.requests.isEmpty());
+}
+
+// Qt makes the first row current when the list takes the focus; that is no
+// choice of the operator's, and Go to then closes without a move. A row the
+// operator picks with the keys is chosen.
+TEST_F(BasePointsDialogTest, TheListTakingTheFocusChoosesNoPoint) {
+  ASSERT_TRUE(
+      WriteAll(ExeDir + "base.txt", "X=    1.000   Y=    2.000\r\nX=    3.000   Y=    4.000\r\n"));
+  ui::BasePointsDialog w(Punkty_bazowe());
+  int moves = 0;
+  Punkty_bazowe().hooks.GoToPoint = [&](bool, std::uint8_t, double, double, double) {
+    ++moves;
+    return true;
+  };
+  w.show();
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(w.lista(), &focusIn);
+  EXPECT_EQ(Punkty_bazowe().lista.ItemIndex, -1);
+  EXPECT_FALSE(w.lista()->currentIndex().isValid());
+  w.ustaw()->click();
+  EXPECT_EQ(moves, 0);
+  EXPECT_FALSE(w.isVisible());
+
+  w.show();
+  QCoreApplication::sendEvent(w.lista(), &focusIn);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.lista(), &down);
+  EXPECT_EQ(Punkty_bazowe().lista.ItemIndex, 0);
+  w.ustaw()->click();
+  EXPECT_EQ(moves, 1);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "drawing/definicje.h"
+
 namespace {
 
 class InputCounter : public QWidget {
@@ -26,6 +28,7 @@ void PostClick(QWidget* w, Qt::MouseButton button) {
 }
 
 TEST(EventAbortProbe, KeyPressOrLeftClickAbortsAndIsSwallowed) {
+  vm::AppClosing = false;  // a main window destroyed before sets it
   InputCounter w;
   {
     vm::ui::EventAbortProbe probe;
@@ -47,6 +50,22 @@ TEST(EventAbortProbe, KeyPressOrLeftClickAbortsAndIsSwallowed) {
   QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
   QCoreApplication::processEvents();
   EXPECT_EQ(w.keys, 1);
+}
+
+// A window closed while the loop runs (the close box, Alt+F4) aborts it and
+// still closes; a tool tip going away does not.
+TEST(EventAbortProbe, AWindowClosedAbortsAndCloses) {
+  vm::AppClosing = false;
+  QWidget tip(nullptr, Qt::ToolTip);
+  QWidget window;
+  window.show();
+  tip.show();
+  vm::ui::EventAbortProbe probe;
+  tip.close();
+  EXPECT_FALSE(probe.aborted());
+  window.close();
+  EXPECT_TRUE(probe.aborted());
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

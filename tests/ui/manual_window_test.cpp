@@ -247,7 +247,7 @@ TEST_F(ManualWindowTest, RightToLeftMirrorsOnlyTheSpeedAndPowerGroupsNotTheJogPa
     c.SetHomed(true);
     c.SetPosition(100000, 100000, 0);
   });
-  ReadPosition();  // as the poll keeps it
+  (void)ReadPosition();  // as the poll keeps it
   ClearCommands();
   Mouse("kl", QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
   Mouse("kl", QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);

@@ -125,7 +125,9 @@ std::uint8_t Controller::Status(Time now) {
   if (motion_.active) s |= kBusy;
   if (jobRunning_) s |= kJobRunning;
   if (jobHeld_) s |= kHeld;
-  if (jobStopped_) s |= kStopped;
+  // A job stopped by a broken wire cannot be continued until the wire is
+  // whole again: the status says so only when "K" would continue it.
+  if (jobStopped_ && !wireBroken_) s |= kStopped;
   if (AnyRelay()) s |= kRelay;
   if (homedX_ && homedY_) s |= kHomed;
   // The broken wire shows only while current should flow through it.
@@ -153,6 +155,7 @@ void Controller::StartMotion(Time start, std::int64_t dx, std::int64_t dy, std::
   motion_.delta = {dx, dy, dz};
   motion_.period = period;
   motion_.homingAxis = homingAxis;
+  motion_.interactive = !jobRunning_;
   motion_.duration = Scaled(double(std::max(count, 1)) * period * kPeriodSeconds);
   if (motion_.duration <= Clock::duration::zero()) motion_.duration = Clock::duration(1);
 }
@@ -164,6 +167,21 @@ void Controller::FinishMotion() {
   if (motion_.homingAxis == 1) homedX_ = true;
   if (motion_.homingAxis == 2) homedY_ = true;
   motion_.active = false;
+  CheckInsideArea();
+}
+
+// A motion runs in a straight line: it stayed inside the (convex) area when
+// it ends inside.
+void Controller::CheckInsideArea() {
+  if (!motion_.interactive) return;
+  if (pos_.x < 0 || pos_.y < 0 || pos_.x > std::int64_t(areaX_) * 100 ||
+      pos_.y > std::int64_t(areaY_) * 100) {
+    ++outsideArea_;
+  }
+}
+
+void Controller::ReplyFaulted() {
+  if (!log_.empty() && log_.back()[0] == 'E') positionReplyIntact_ = false;
 }
 
 void Controller::FreezeMotion(Time now, Position* remaining) {
@@ -183,6 +201,7 @@ void Controller::FreezeMotion(Time now, Position* remaining) {
   }
   pos_ = p;
   motion_.active = false;
+  CheckInsideArea();
 }
 
 void Controller::UpdateMotion(Time now) {
@@ -193,16 +212,10 @@ void Controller::UpdateMotion(Time now) {
   }
 }
 
-// The machine has one heating relay: switching it on routes the current to
-// the named channel, switching it off cuts the heating whatever channel byte
-// comes with it (a job ends with "r" 0 2 after heating channel 1 or 3).
+// Each heating channel has its relay: a command switches the channel it
+// names and no other, so a channel switched off by the wrong number stays hot.
 void Controller::SwitchRelay(bool on, int channel) {
-  if (!on) {
-    relay_.fill(false);
-  } else if (channel >= 1 && channel <= 3) {
-    relay_.fill(false);
-    relay_[channel] = true;
-  }
+  if (channel >= 1 && channel <= 3) relay_[channel] = on;
 }
 
 void Controller::CheckWire() {
@@ -352,6 +365,8 @@ void Controller::Execute(const QByteArray& cmd, Time now, QByteArray& reply) {
       break;
     case 'E': {
       const Position p = CurrentPosition(now);
+      lastPositionReply_ = p;
+      positionReplyIntact_ = true;
       ack(2);
       PutInt24(reply, p.x);
       PutInt24(reply, p.y);
@@ -428,6 +443,13 @@ void Controller::Execute(const QByteArray& cmd, Time now, QByteArray& reply) {
       QByteArray asJob = cmd;
       asJob[0] = 'a';
       DecodeJobCommand(reinterpret_cast<const std::uint8_t*>(asJob.constData()), 14, m);
+      {
+        const Position at = CurrentPosition(now);
+        if (!positionReplyIntact_ || at.x != lastPositionReply_.x ||
+            at.y != lastPositionReply_.y) {
+          ++movesFromUnread_;
+        }
+      }
       if (!jobRunning_) {
         FreezeMotion(now, nullptr);
         StartMotion(now, m.dx, m.dy, m.dz, m.count, MovePeriod());
@@ -445,8 +467,11 @@ void Controller::Execute(const QByteArray& cmd, Time now, QByteArray& reply) {
       ack(1);
       break;
     case 'L':
+      // Inside the slow-turn bracket "L" sets the period of the moves that
+      // follow; after the bracket is closed ("L" 1 1 ends a slow turn) the
+      // slot's period applies again.
       overridePeriod_ = b(1) | (b(2) << 8);
-      overrideActive_ = true;
+      overrideActive_ = slowTurn_;
       ack(1);
       break;
     case 'B': {

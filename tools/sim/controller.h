@@ -82,6 +82,16 @@ class Controller {
   const std::vector<JobCommand>& JobBuffer() const { return job_; }
   std::size_t JobIndex() const { return jobIndex_; }
   bool JobRunning() const { return jobRunning_; }
+  // The emulator dropped, cut short or held back the reply to the command
+  // received last: a position in it counts as not read.
+  void ReplyFaulted();
+  // Interactive moves ("A") received since the start that were not preceded
+  // by a position reply delivered whole and on time, reporting the position
+  // the wire still stood at: moves computed from a position nobody read.
+  int MovesFromUnreadPosition() const { return movesFromUnread_; }
+  // Interactive motions (moves "A", homing) that ended or stopped outside the
+  // working area (0..X, 0..Y of "H" 3, in 1/100 mm).
+  int MotionsOutsideArea() const { return outsideArea_; }
   // Every complete interactive command as received, letter first.
   const std::vector<QByteArray>& Commands() const { return log_; }
   void ClearCommands() { log_.clear(); }
@@ -95,6 +105,7 @@ class Controller {
     Position delta;
     int period = 0;
     int homingAxis = 0;  // 1 X, 2 Y, 4 Z while homing
+    bool interactive = false;  // a move "A" or homing, not a job's move
   };
 
   void Execute(const QByteArray& cmd, Time now, QByteArray& reply);
@@ -143,6 +154,13 @@ class Controller {
   int breakAtCommand_ = -1;
 
   std::int32_t oValue_ = 0;
+
+  // The last position reply and whether it reached the program whole.
+  Position lastPositionReply_;
+  bool positionReplyIntact_ = false;
+  int movesFromUnread_ = 0;
+  int outsideArea_ = 0;
+  void CheckInsideArea();
 
   // Job buffer and its run.
   std::vector<JobCommand> job_;

@@ -44,6 +44,7 @@ bool Simulator::Start(QString* error) {
     slavePath_ = pty_.slavePath();
   }
   hungUp_ = false;
+  outgoing_.clear();
   quit_ = false;
   thread_ = std::thread([this] { Loop(); });
   return true;
@@ -97,6 +98,38 @@ void Simulator::SetThrottle(bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   throttle_ = on;
 }
+void Simulator::FaultReplies(char letter, ReplyFault fault, int count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (count > 0 && fault != ReplyFault::None) planned_.push_back({letter, fault, count});
+}
+void Simulator::SetLateBy(int ms) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lateByMs_ = ms;
+}
+void Simulator::SetRandomFaults(std::uint32_t seed, int percent) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  random_.seed(seed);
+  randomPercent_ = percent;
+}
+int Simulator::FaultsInjected() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return faults_;
+}
+
+Simulator::ReplyFault Simulator::NextFault(char letter) {
+  for (auto it = planned_.begin(); it != planned_.end(); ++it) {
+    if (it->letter != 0 && it->letter != letter) continue;
+    const ReplyFault f = it->fault;
+    if (--it->count == 0) planned_.erase(it);
+    return f;
+  }
+  if (randomPercent_ > 0 && static_cast<int>(random_() % 100) < randomPercent_) {
+    constexpr ReplyFault kinds[] = {ReplyFault::Lost, ReplyFault::Late, ReplyFault::Short};
+    return kinds[random_() % 3];
+  }
+  return ReplyFault::None;
+}
+
 void Simulator::HangUpAfterBytes(int count) {
   std::lock_guard<std::mutex> lock(mutex_);
   hangUpAfter_ = count;
@@ -272,6 +305,21 @@ void Simulator::Loop() {
           reply = controller_.Receive(buf[i], now);
           if (silent_) reply.clear();
           const bool completed = controller_.Commands().size() != commands;
+          if (completed && !silent_) {
+            const ReplyFault fault = NextFault(controller_.Commands().back()[0]);
+            if (fault != ReplyFault::None) {
+              ++faults_;
+              controller_.ReplyFaulted();
+            }
+            if (fault == ReplyFault::Lost) reply.clear();
+            if (fault == ReplyFault::Short && !reply.isEmpty()) reply.chop(1);
+            if (fault == ReplyFault::Late && !reply.isEmpty()) {
+              if (!out.isEmpty()) outgoing_.push_back({now, out});
+              outgoing_.push_back({now + std::chrono::milliseconds(lateByMs_), reply});
+              out.clear();
+              reply.clear();
+            }
+          }
           // A command completed while silent: one fewer before answering again.
           if (completed && silent_ && silentFor_ > 0 && --silentFor_ == 0) {
             silent_ = false;
@@ -293,6 +341,14 @@ void Simulator::Loop() {
       }
       QByteArray spontaneous = controller_.Advance(now);
       if (!silent_ && !echo_) out += spontaneous;
+      // What goes out now waits behind a late reply still held back.
+      if (!out.isEmpty()) outgoing_.push_back({now, out});
+      out.clear();
+      const auto sendAt = Clock::now();
+      while (!outgoing_.empty() && outgoing_.front().due <= sendAt) {
+        out += outgoing_.front().bytes;
+        outgoing_.pop_front();
+      }
       fd = pty_.masterFd();
     }
     // Replies go out without holding the lock, so tests can inspect the model.

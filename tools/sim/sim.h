@@ -8,8 +8,11 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "sim/controller.h"
 #include "sim/pseudo_terminal.h"
@@ -68,6 +71,23 @@ class Simulator {
   // Paces reading and writing to the real line rate (104 us a byte).
   void SetThrottle(bool on);
 
+  // What becomes of one reply: lost (never sent), late (sent after the
+  // late delay, and everything the controller sends after it waits behind
+  // it, as on the real line) or short (its last byte is dropped).
+  enum class ReplyFault { None, Lost, Late, Short };
+  // The replies to the next `count` commands whose letter is `letter` (0:
+  // any command) get `fault`. Faults asked for add up in order.
+  void FaultReplies(char letter, ReplyFault fault, int count = 1);
+  // How late a late reply comes (ms); the default lies past the program's
+  // read time-out of 2 s.
+  void SetLateBy(int ms);
+  // Every reply gets a fault (lost, late or short, equally likely) with a
+  // chance of `percent` in a hundred, drawn from a generator seeded with
+  // `seed`; 0 switches the random faults off.
+  void SetRandomFaults(std::uint32_t seed, int percent);
+  // Replies given a fault so far.
+  int FaultsInjected() const;
+
   // Bytes taken in while throttled: each was read on its own and followed by
   // its line time (104 us) before the next one.
   std::int64_t PacedBytesIn() const;
@@ -109,6 +129,26 @@ class Simulator {
   bool hungUp_ = false;
   QByteArray received_;
   std::int64_t skipFiller_ = 0;  // bytes of LimitWriteRoom still in the line
+
+  // Fault of the reply to the command just completed, or None.
+  ReplyFault NextFault(char letter);  // with mutex_ held
+  struct PlannedFault {
+    char letter;
+    ReplyFault fault;
+    int count;
+  };
+  std::vector<PlannedFault> planned_;
+  int lateByMs_ = 2500;
+  int randomPercent_ = 0;
+  std::mt19937 random_;
+  int faults_ = 0;
+  // Bytes on their way to the program, in order, each run with the time it
+  // may go out: a late reply holds back everything behind it.
+  struct Outgoing {
+    Controller::Clock::time_point due;
+    QByteArray bytes;
+  };
+  std::deque<Outgoing> outgoing_;
 };
 
 }  // namespace vm::sim

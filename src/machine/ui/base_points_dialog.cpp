@@ -1,6 +1,8 @@
 #include "machine/ui/base_points_dialog.h"
 
 #include <QFrame>
+#include <QItemSelectionModel>
+#include <functional>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,13 +13,45 @@
 
 namespace vm::ui {
 
+namespace {
+
+// The point list. Qt makes its first row current when the list takes the
+// focus; here only the operator's choice (a click, a key in the list, a
+// point added) makes a point current, so Go to with no point chosen moves
+// nowhere.
+class PointList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  // The current row is Qt's own doing, not the operator's.
+  bool TakingFocus() const { return takingFocus_; }
+  // What the dialog holds as the current point.
+  std::function<int()> ChosenRow;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    takingFocus_ = true;
+    QListWidget::focusInEvent(event);
+    if (ChosenRow && ChosenRow() < 0 && currentIndex().isValid()) {
+      selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    takingFocus_ = false;
+  }
+
+ private:
+  bool takingFocus_ = false;
+};
+
+}  // namespace
+
 BasePointsDialog::BasePointsDialog(TPunkty_bazowe& form, QWidget* parent)
     : QDialog(parent), form_(form) {
   setObjectName(QStringLiteral("Punkty_bazowe"));
   setModal(true);
   if (Interfejs() && Interfejs()->RightToLeft()) setLayoutDirection(Qt::RightToLeft);
 
-  lista_ = new QListWidget(this);
+  auto* points = new PointList(this);
+  points->ChosenRow = [this] { return form_.lista.ItemIndex; };
+  lista_ = points;
   lista_->setObjectName(QStringLiteral("lista"));
   lista_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Fixed-pitch text keeps the padded columns of the point lines aligned.
@@ -58,8 +92,8 @@ BasePointsDialog::BasePointsDialog(TPunkty_bazowe& form, QWidget* parent)
   layout->addWidget(bevel);
   layout->addLayout(buttons);
 
-  connect(lista_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!refreshing_) form_.lista.ItemIndex = row;
+  connect(lista_, &QListWidget::currentRowChanged, this, [this, points](int row) {
+    if (!refreshing_ && !points->TakingFocus()) form_.lista.ItemIndex = row;
   });
   connect(lista_, &QListWidget::itemSelectionChanged, this, [this] {
     if (refreshing_) return;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QWidget>
+
+#include "drawing/definicje.h"
 
 namespace vm::ui {
 
@@ -14,10 +17,19 @@ EventAbortProbe::~EventAbortProbe() {
 
 bool EventAbortProbe::aborted() {
   QCoreApplication::processEvents();
-  return aborted_;
+  // The program is being closed: nothing may go on moving the machine.
+  return aborted_ || AppClosing;
 }
 
 bool EventAbortProbe::eventFilter(QObject* watched, QEvent* event) {
+  // A window closed while the loop runs (its close box, Alt+F4, the window
+  // manager) ends the loop as a key would; the window still closes.
+  if (event->type() == QEvent::Close && watched->isWidgetType()) {
+    const auto* w = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = w->windowType();
+    if (w->isWindow() && type != Qt::ToolTip && type != Qt::Popup) aborted_ = true;
+    return QObject::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::KeyPress ||
       (event->type() == QEvent::MouseButtonPress &&
        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)) {

@@ -1,6 +1,7 @@
 // The program's probe for abortable loops: while it lives, a key press or a
 // left click anywhere in the application is taken off the event queue (not
-// delivered) and aborts the loop that asks it.
+// delivered) and aborts the loop that asks it. A window closed meanwhile
+// aborts it too (the close goes through), and so does the program's closing.
 #pragma once
 
 #include <QObject>
