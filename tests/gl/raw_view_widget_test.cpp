@@ -29,6 +29,8 @@ int LitPixels(const QImage& img) {
   return n;
 }
 
+// The picture goes to the test process's own temporary folder (the test main
+// points TMPDIR there), which is kept for a look when a test fails.
 void Save(const QImage& img, const char* name) {
   img.save(QDir::temp().filePath(QString::fromLatin1(name)));
 }

@@ -851,7 +851,9 @@ TEST_F(SequencerTest, JobFileOfFourMebibytesIsRefusedAndOneByteLessIsSent) {
     // The job file as the saver left it, made exactly this long.
     CutSequencer().hooks.SetJobOutputMode = [&](int code) {
       outputMode = code;
-      if (code == 1) ASSERT_TRUE(QFile::resize(Ttransmisja::JobFilePath(), c.size));
+      if (code == 1) {
+        ASSERT_TRUE(QFile::resize(Ttransmisja::JobFilePath(), c.size));
+      }
     };
     std::vector<qint64> sent;
     SetTransmissionShowHandler([&](Ttransmisja&) {

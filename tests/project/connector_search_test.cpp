@@ -288,10 +288,14 @@ TEST(ConnectorSearch, TheOwnEdgeReportedIsOneTheCutCrosses) {
         std::int32_t edge = -1;
         const std::int32_t crossed = s.ConnectorCrossesFigure(0, i, 1, j, edge);
         EXPECT_EQ(crossed, s.ConnectorCrossesFigure(0, i, 1, j));
-        if (crossed >= 0) EXPECT_TRUE(s.CutCrossesOwnEdge(0, i, 1, j, crossed, edge));
+        if (crossed >= 0) {
+          EXPECT_TRUE(s.CutCrossesOwnEdge(0, i, 1, j, crossed, edge));
+        }
         for (int fig : {0, 1})
           for (int e = -1; e <= (fig == 0 ? nK : nT); ++e)
-            if (s.CutCrossesOwnEdge(0, i, 1, j, fig, e)) EXPECT_GE(crossed, 0) << fig << " " << e;
+            if (s.CutCrossesOwnEdge(0, i, 1, j, fig, e)) {
+              EXPECT_GE(crossed, 0) << fig << " " << e;
+            }
       }
   }
 }
