@@ -318,6 +318,63 @@ void TOutlineTracer::LaczFigury() {
   }
 }
 
+void TOutlineTracer::JoinBodiesAlongBase() {
+  // The open outlines that stand on the base (both ends in row 0), each made
+  // to run left to right.
+  struct TPiece {
+    std::size_t index;
+    std::int32_t left, right;
+  };
+  std::vector<TPiece> pieces;
+  for (std::size_t i = 0; i < TracedFigures.size(); ++i) {
+    tfigura* f = TracedFigures[i].get();
+    if (f == nullptr || f->TracedClosed || f->Points.size() < 2) continue;
+    std::vector<TPointI>& p = f->Points;
+    if (p.front().Y != 0 || p.back().Y != 0) continue;
+    if (p.front().X > p.back().X) std::reverse(p.begin(), p.end());
+    pieces.push_back({i, p.front().X, p.back().X});
+  }
+  if (pieces.size() < 2) return;
+  std::sort(pieces.begin(), pieces.end(),
+            [](const TPiece& a, const TPiece& b) { return a.left < b.left; });
+  // Between two bodies the base row holds only empty cells: the wire runs
+  // there along the base through nothing but air.
+  const auto clear = [this](std::int32_t from, std::int32_t to) {
+    if (from >= to) return false;
+    for (std::int32_t c = from / kCellUnits + 1; c < to / kCellUnits; ++c) {
+      if (!Inside(c, 0)) return false;
+      if (SilhouetteGrid[std::size_t(c)][0] & (CellOutline | CellInterior)) return false;
+    }
+    return true;
+  };
+  std::vector<char> joined(TracedFigures.size(), 0);
+  std::vector<std::size_t> headOf(TracedFigures.size());
+  for (std::size_t i = 0; i < headOf.size(); ++i) headOf[i] = i;
+  std::size_t head = pieces[0].index;
+  std::int32_t right = pieces[0].right;
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    const TPiece& q = pieces[k];
+    if (clear(right, q.left)) {
+      std::vector<TPointI>& to = TracedFigures[head]->Points;
+      const std::vector<TPointI>& from = TracedFigures[q.index]->Points;
+      to.insert(to.end(), from.begin(), from.end());
+      joined[q.index] = 1;
+      headOf[q.index] = head;
+    } else {
+      head = q.index;
+    }
+    right = q.right;
+  }
+  // The outline the first figure belonged to stays first.
+  tfigura* firstHead = TracedFigures[headOf[0]].get();
+  for (std::size_t i = TracedFigures.size(); i-- > 0;) {
+    if (joined[i]) UsunFigure(i);
+  }
+  const auto at = std::find_if(TracedFigures.begin(), TracedFigures.end(),
+                               [firstHead](const auto& f) { return f.get() == firstHead; });
+  if (at != TracedFigures.end()) std::rotate(TracedFigures.begin(), at, at + 1);
+}
+
 void TOutlineTracer::UsunFigure(std::size_t index) {
   if (index >= TracedFigures.size()) return;
   if (TracedFigures[index]) TracedFigures[index]->FreeAll();
@@ -357,6 +414,7 @@ void TOutlineTracer::SledzObrys() {
       if (TracedFigures[i]->Points.size() <= 2) UsunFigure(i);
     }
   }
+  JoinBodiesAlongBase();
   if (!TracedFigures.empty()) RedukujPunkty(0, kReductionTolerance);
 }
 

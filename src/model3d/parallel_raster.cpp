@@ -515,19 +515,80 @@ void KlasyfikujKomorki(const std::vector<std::uint8_t>& marks, std::int32_t thre
   });
 }
 
+namespace {
+
+// Marks in `reached` every marked cell (outline or interior) 8-connected to
+// `start`: the cells of one body of the silhouette.
+void MarkBody(const tpix2d& g, std::int32_t start, std::vector<std::uint8_t>& reached,
+              std::size_t rowsPerCol) {
+  const auto at = [rowsPerCol](std::int32_t c, std::int32_t r) {
+    return std::size_t(c) * rowsPerCol + std::size_t(r);
+  };
+  const std::int32_t cols = std::int32_t(g.size()) - 1;
+  std::vector<std::pair<std::int32_t, std::int32_t>> todo{{start, 0}};
+  reached[at(start, 0)] = 1;
+  while (!todo.empty()) {
+    const auto [c, r] = todo.back();
+    todo.pop_back();
+    for (std::int32_t dc = -1; dc <= 1; ++dc) {
+      for (std::int32_t dr = -1; dr <= 1; ++dr) {
+        const std::int32_t nc = c + dc, nr = r + dr;
+        if (nc < 0 || nc > cols || nr < 0) continue;
+        const tpix2dY& column = g[std::size_t(nc)];
+        if (std::size_t(nr) >= column.size() || std::size_t(nr) >= rowsPerCol) continue;
+        if (column[std::size_t(nr)] <= CellEmpty || reached[at(nc, nr)]) continue;
+        reached[at(nc, nr)] = 1;
+        todo.emplace_back(nc, nr);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void OtworzPodstawe() {
   tpix2d& g = SilhouetteGrid;
   const std::int32_t cols = std::int32_t(g.size()) - 1;
   if (cols < 0 || g[0].empty()) return;
-  std::int32_t i0 = 0;
-  while (i0 <= cols && g[std::size_t(i0)][0] != CellOutline) ++i0;
-  if (i0 > cols) return;
-  for (std::int32_t i = i0 + 1; i < cols; ++i) {
-    if (g[std::size_t(i)][0] == CellOutline && g[std::size_t(i) + 1][0] == CellOutline) {
-      g[std::size_t(i)][0] = CellInterior;
-    } else {
-      break;
+  // The first run of each body is opened: the cells between its first and
+  // last cell become interior. A body standing on the base in several places
+  // (an arch) keeps its further runs as outline, so its outline is one walk;
+  // a second body standing beside the first gets an open outline of its own
+  // instead of a closed one that would be taken for a hole. Which body a run
+  // belongs to is found only when there is more than one run.
+  std::vector<std::uint8_t> reached;
+  std::size_t rowsPerCol = 0;
+  bool first = true;
+  std::int32_t i = 0;
+  while (i <= cols) {
+    if (g[std::size_t(i)][0] != CellOutline) {
+      ++i;
+      continue;
     }
+    const std::int32_t start = i;
+    bool open = first;
+    if (!first) {
+      if (reached.empty()) {
+        for (const tpix2dY& column : g) rowsPerCol = std::max(rowsPerCol, column.size());
+        reached.assign(std::size_t(cols + 1) * rowsPerCol, 0);
+        // The bodies whose runs were opened before this one.
+        for (std::int32_t k = 0; k < start; ++k) {
+          const std::uint8_t c = g[std::size_t(k)][0];
+          if (c > CellEmpty && !reached[std::size_t(k) * rowsPerCol]) {
+            MarkBody(g, k, reached, rowsPerCol);
+          }
+        }
+      }
+      open = !reached[std::size_t(start) * rowsPerCol];
+    }
+    if (open && !reached.empty()) MarkBody(g, start, reached, rowsPerCol);
+    first = false;
+    // To the run's last cell; an opened run's inner cells become interior.
+    for (i = start + 1; i < cols; ++i) {
+      if (g[std::size_t(i)][0] != CellOutline || g[std::size_t(i) + 1][0] != CellOutline) break;
+      if (open) g[std::size_t(i)][0] = CellInterior;
+    }
+    if (i <= cols && g[std::size_t(i)][0] == CellOutline) ++i;
   }
 }
 
