@@ -375,6 +375,53 @@ void TOutlineTracer::JoinBodiesAlongBase() {
   if (at != TracedFigures.end()) std::rotate(TracedFigures.begin(), at, at + 1);
 }
 
+namespace {
+
+// The point lies inside the polygon of `ring` (its points, closed from the
+// last back to the first) by the crossings of a ray towards larger X.
+bool InsideRing(TPointI p, const std::vector<TPointI>& ring) {
+  bool inside = false;
+  for (std::size_t k = 0, j = ring.size() - 1; k < ring.size(); j = k++) {
+    const TPointI a = ring[j], b = ring[k];
+    if ((a.Y > p.Y) == (b.Y > p.Y)) continue;
+    // X of the edge at p.Y compared with p.X, without division.
+    const std::int64_t dy = std::int64_t{b.Y} - a.Y;
+    const std::int64_t lhs = (std::int64_t{p.X} - a.X) * dy;
+    const std::int64_t rhs = (std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y);
+    if (dy > 0 ? lhs < rhs : lhs > rhs) inside = !inside;
+  }
+  return inside;
+}
+
+// Most of the sampled points of `f` lie inside `g`'s polygon.
+bool MostlyInside(const tfigura& f, const tfigura& g) {
+  constexpr std::size_t kSamples = 9;
+  const std::vector<TPointI>& p = f.Points;
+  const std::size_t n = std::min(kSamples, p.size());
+  std::size_t in = 0;
+  for (std::size_t s = 0; s < n; ++s) in += InsideRing(p[s * p.size() / n], g.Points) ? 1 : 0;
+  return 2 * in > n;
+}
+
+}  // namespace
+
+void TOutlineTracer::MarkHoles() {
+  // A closed outline inside an odd number of other outlines bounds a hole;
+  // inside an even number (none: a body that does not stand on the base, or
+  // a body inside a hole) it is the outline of a body.
+  for (const auto& f : TracedFigures) {
+    if (!f) continue;
+    f->TracedHole = false;
+    if (!f->TracedClosed || f->Points.size() < 3) continue;
+    int around = 0;
+    for (const auto& g : TracedFigures) {
+      if (!g || g == f || g->Points.size() < 3) continue;
+      around += MostlyInside(*f, *g) ? 1 : 0;
+    }
+    f->TracedHole = around % 2 == 1;
+  }
+}
+
 void TOutlineTracer::UsunFigure(std::size_t index) {
   if (index >= TracedFigures.size()) return;
   if (TracedFigures[index]) TracedFigures[index]->FreeAll();
@@ -415,6 +462,7 @@ void TOutlineTracer::SledzObrys() {
     }
   }
   JoinBodiesAlongBase();
+  MarkHoles();
   if (!TracedFigures.empty()) RedukujPunkty(0, kReductionTolerance);
 }
 

@@ -87,6 +87,9 @@ class TOutlineTracer {
   // empty cells: one cut goes over every body. The outline that holds the
   // first figure stays first.
   void JoinBodiesAlongBase();
+  // Sets TracedHole on every closed outline that lies inside an odd number of
+  // the other outlines.
+  void MarkHoles();
   // Frees TracedFigures[index] and removes it from the list.
   void UsunFigure(std::size_t index);
 

@@ -508,6 +508,34 @@ TEST_F(GeneratorTest, BodiesStandingSideBySideAreAllInTheOneOutline) {
   }
 }
 
+TEST_F(GeneratorTest, ABodyAboveTheBaseIsKeptAndAskedAboutAHoleIsNot) {
+  // A box standing on the base and a second one held above the base beside
+  // it: the second's outline is closed but is a body, not a hole; it goes
+  // into the step's window, and the operator is asked as for several figures.
+  Load(test::BoxRaw(0, 0, 0, 6, 6, 6) + test::BoxRaw(10, 8, 0, 14, 12, 4));
+  gen.cbZamkniOknoAut.SetChecked(false);
+  messages.answers.assign(2, ModalResult::OK);
+  ASSERT_TRUE(Generate(2));
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(messages.requests.size(), 2);
+  for (const auto& w : windows) {
+    ASSERT_EQ(w->FigureCount(), 2);
+    EXPECT_NEAR(PlotterUnitsToMm(w->MaxY - w->MinY), 12, 0.4);
+  }
+
+  // A frame's hole is no body: without the hidden option it is left out and
+  // nothing is asked.
+  windows.clear();
+  messages.requests.clear();
+  gen.StepCounter = 1;
+  Load(test::BoxRaw(0, 0, 0, 2, 10, 2) + test::BoxRaw(8, 0, 0, 10, 10, 2) +
+       test::BoxRaw(0, 0, 0, 10, 2, 2) + test::BoxRaw(0, 8, 0, 10, 10, 2));
+  ASSERT_TRUE(Generate(2));
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_TRUE(messages.requests.isEmpty()) << messages.lastText().toStdString();
+  EXPECT_EQ(windows[0]->FigureCount(), 1);
+}
+
 TEST_F(GeneratorTest, SerialPassesOfTheOutlinesRunBothWaysAndTheLastCutsTheModelOff) {
   // Each step's window is written as the cut sequencer writes a serial pass:
   // its direction set, 1 for the first pass, -1 for the second and so on.
