@@ -163,8 +163,8 @@ bool TOutlineTracer::SzukajPoczatku() {
       const auto first = [&](std::int32_t p) {
         return std::int32_t(std::int64_t(cols + 1) * p / parts);
       };
-      best[std::size_t(k)] = FirstFreeOutline(SilhouetteGrid, LastStart, first(k),
-                                              first(k + 1) - 1, rows);
+      best[std::size_t(k)] =
+          FirstFreeOutline(SilhouetteGrid, LastStart, first(k), first(k + 1) - 1, rows);
     };
     std::vector<std::thread> pool;
     pool.reserve(std::size_t(parts));

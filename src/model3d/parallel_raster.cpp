@@ -264,8 +264,9 @@ class TMarker {
     const bool large = n > 64;
 #if defined(VM_RASTER_AVX2)
     if (avx2_ && finite) {
-      const TFanJob job{s_.Marks, stride_, &table_, double(cols_), double(rows_), halfCols_,
-                        halfRows_, first, second, third, n};
+      const TFanJob job{s_.Marks,      stride_,   &table_,   double(cols_),
+                        double(rows_), halfCols_, halfRows_, first,
+                        second,        third,     n};
       for (std::int32_t k0 = 0; k0 <= n; k0 += 64) {
         if (large && StopNow()) return false;
         const std::int32_t k1 = std::min(n, k0 + 63);

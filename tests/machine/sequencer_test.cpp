@@ -21,6 +21,18 @@ int IndexOf(const QStringList& cmds, const QString& c, int from = 0) {
   return int(cmds.indexOf(c, from));
 }
 
+// Serial cutting on a turntable at X 1000 mm, Y 200 mm, with no warm-up and
+// no block diameter.
+void SerialTableSettings(int rgKatObrotu) {
+  TDlgkonfig& k = Dlgkonfig();
+  k.Mode.SetItemIndex(3);
+  k.rgKatObrotu.SetItemIndex(rgKatObrotu);
+  k.CzasRozgrzewania.SetValue(0);
+  k.Srednicamaterialu.SetValue(0);
+  k.Xstolika.SetValue(1000);
+  k.Ystolika.SetValue(200);
+}
+
 TEST_F(SequencerTest, PlainCutClearsTheIdleMachineSendsTheFileAndStartsWhereTheWireStands) {
   SetCommandLine({QStringLiteral("CORVANTA")});
   TMDIChild& w = AddPrepared({Rect(0, 0, 1600, 1600)}, 2);
@@ -464,7 +476,8 @@ TEST_F(SequencerTest, SerialCutRunsPassesInPassOrderWithAlternatingDirectionAndO
   EXPECT_LT(heatOff, IndexOf(cmds, "H 0", entry));
 }
 
-TEST_F(SequencerTest, SerialPassesAlternateEachStartingWhereTheLastEndedAndTheCutOffCrossesTheBase) {
+TEST_F(SequencerTest,
+       SerialPassesAlternateEachStartingWhereTheLastEndedAndTheCutOffCrossesTheBase) {
   // Each pass is one window holding the same 50 mm wide figure, the model
   // cut off at the end. Every job is decoded: the moves of a pass add up to
   // where it ends; the emulator runs the series and the wire ends there.
@@ -492,13 +505,7 @@ TEST_F(SequencerTest, SerialPassesAlternateEachStartingWhereTheLastEndedAndTheCu
     projects.clear();
     jobs.clear();
     captions.clear();
-    TDlgkonfig& k = Dlgkonfig();
-    k.Mode.SetItemIndex(3);
-    k.rgKatObrotu.SetItemIndex(0);
-    k.CzasRozgrzewania.SetValue(0);
-    k.Srednicamaterialu.SetValue(0);
-    k.Xstolika.SetValue(1000);
-    k.Ystolika.SetValue(200);
+    SerialTableSettings(0);
     CutSequencer().hooks.ModelCutOffAtEnd = [&c] { return c.cutOff != 0; };
     sim.With([](sim::Controller& ctl) {
       ctl.SetSpeedUp(1);
@@ -550,8 +557,8 @@ TEST_F(SequencerTest, SerialPassesAlternateEachStartingWhereTheLastEndedAndTheCu
     sim.With([](sim::Controller& ctl) { ctl.SetSpeedUp(1000); });
     ASSERT_TRUE(
         WaitFor([&] { return !sim.With([](sim::Controller& ctl) { return ctl.JobRunning(); }); }));
-    const auto end =
-        sim.With([](sim::Controller& ctl) { return ctl.CurrentPosition(sim::Controller::Clock::now()); });
+    const auto end = sim.With(
+        [](sim::Controller& ctl) { return ctl.CurrentPosition(sim::Controller::Clock::now()); });
     EXPECT_EQ(end.x, 97500 + x);
     EXPECT_EQ(end.y, 20000);
   }
@@ -661,13 +668,7 @@ class SerialSeriesTest : public SequencerTest {
  protected:
   void SetUp() override {
     SequencerTest::SetUp();
-    TDlgkonfig& k = Dlgkonfig();
-    k.Mode.SetItemIndex(3);
-    k.rgKatObrotu.SetItemIndex(1);
-    k.CzasRozgrzewania.SetValue(0);
-    k.Srednicamaterialu.SetValue(0);
-    k.Xstolika.SetValue(1000);
-    k.Ystolika.SetValue(200);
+    SerialTableSettings(1);
     sim.With([](sim::Controller& c) { c.SetPosition(98000, 20000, 0); });
     for (int pass : {0, 1}) AddPrepared({Rect(0, 0, 1600, 1600)}, 3, pass);
     active = 0;

@@ -320,15 +320,15 @@ TEST_F(TurningSaver, TurningWithoutRotationCutsEveryMoveAtTheCuttingSpeed) {
 // only cut along the profile or go straight in or out; a turn of the spindle
 // there is counted.
 struct RotaryTrack {
-  int dragged = 0;         // moves in the material that are neither
-  int turnsInside = 0;     // rotations with the wire in the material
-  int coldInside = 0;      // moves or turns in the material with the heating off
-  int holdsInside = 0;     // holds with the wire in the material
-  int leftHot = 0;         // moves out of the material to the start height
+  int dragged = 0;      // moves in the material that are neither
+  int turnsInside = 0;  // rotations with the wire in the material
+  int coldInside = 0;   // moves or turns in the material with the heating off
+  int holdsInside = 0;  // holds with the wire in the material
+  int leftHot = 0;      // moves out of the material to the start height
 };
 
-RotaryTrack TrackRotary(const std::vector<sim::JobCommand>& job, const std::vector<TPointI>& profile,
-                        double startY) {
+RotaryTrack TrackRotary(const std::vector<sim::JobCommand>& job,
+                        const std::vector<TPointI>& profile, double startY) {
   const auto mu = [](std::int32_t units) { return std::int64_t(std::llround(units / 40.0 * 100)); };
   const std::int64_t top = std::llround(startY * 100);
   std::int64_t x = 0, y = top;
