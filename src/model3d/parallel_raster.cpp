@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -526,11 +527,13 @@ void MarkBody(const tpix2d& g, std::int32_t start, std::vector<std::uint8_t>& re
     return std::size_t(c) * rowsPerCol + std::size_t(r);
   };
   const std::int32_t cols = std::int32_t(g.size()) - 1;
-  std::vector<std::pair<std::int32_t, std::int32_t>> todo{{start, 0}};
+  // Breadth first: the cells waiting are a front across the body, not the
+  // whole body as a deep search may hold.
+  std::deque<std::pair<std::int32_t, std::int32_t>> todo{{start, 0}};
   reached[at(start, 0)] = 1;
   while (!todo.empty()) {
-    const auto [c, r] = todo.back();
-    todo.pop_back();
+    const auto [c, r] = todo.front();
+    todo.pop_front();
     for (std::int32_t dc = -1; dc <= 1; ++dc) {
       for (std::int32_t dr = -1; dr <= 1; ++dr) {
         const std::int32_t nc = c + dc, nr = r + dr;
