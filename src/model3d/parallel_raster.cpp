@@ -5,7 +5,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -519,30 +518,33 @@ void KlasyfikujKomorki(const std::vector<std::uint8_t>& marks, std::int32_t thre
 
 namespace {
 
-// Marks in `reached` every marked cell (outline or interior) 8-connected to
-// `start`: the cells of one body of the silhouette.
-void MarkBody(const tpix2d& g, std::int32_t start, std::vector<std::uint8_t>& reached,
-              std::size_t rowsPerCol) {
-  const auto at = [rowsPerCol](std::int32_t c, std::int32_t r) {
-    return std::size_t(c) * rowsPerCol + std::size_t(r);
-  };
+// A mark of its own, set while the base is opened and cleared before it ends:
+// the cell belongs to a body whose first base run was opened.
+constexpr std::uint8_t kBodyMark = 0x10;
+
+// Marks the outline cells 8-connected to (start, 0) through outline cells and
+// the cells of the base row: the outer edge of one body, along which every
+// place where that body stands on the base is reached. Each cell marked is
+// listed in `marked`.
+void MarkBody(tpix2d& g, std::int32_t start,
+              std::vector<std::pair<std::int32_t, std::int32_t>>& marked) {
   const std::int32_t cols = std::int32_t(g.size()) - 1;
-  // Breadth first: the cells waiting are a front across the body, not the
-  // whole body as a deep search may hold.
-  std::deque<std::pair<std::int32_t, std::int32_t>> todo{{start, 0}};
-  reached[at(start, 0)] = 1;
-  while (!todo.empty()) {
-    const auto [c, r] = todo.front();
-    todo.pop_front();
+  std::size_t next = marked.size();
+  g[std::size_t(start)][0] |= kBodyMark;
+  marked.emplace_back(start, 0);
+  while (next < marked.size()) {
+    const auto [c, r] = marked[next++];
     for (std::int32_t dc = -1; dc <= 1; ++dc) {
       for (std::int32_t dr = -1; dr <= 1; ++dr) {
         const std::int32_t nc = c + dc, nr = r + dr;
         if (nc < 0 || nc > cols || nr < 0) continue;
-        const tpix2dY& column = g[std::size_t(nc)];
-        if (std::size_t(nr) >= column.size() || std::size_t(nr) >= rowsPerCol) continue;
-        if (column[std::size_t(nr)] <= CellEmpty || reached[at(nc, nr)]) continue;
-        reached[at(nc, nr)] = 1;
-        todo.emplace_back(nc, nr);
+        tpix2dY& column = g[std::size_t(nc)];
+        if (std::size_t(nr) >= column.size()) continue;
+        std::uint8_t& cell = column[std::size_t(nr)];
+        if (cell & kBodyMark) continue;
+        if (cell != CellOutline && !(nr == 0 && cell > CellEmpty)) continue;
+        cell |= kBodyMark;
+        marked.emplace_back(nc, nr);
       }
     }
   }
@@ -559,41 +561,35 @@ void OtworzPodstawe() {
   // (an arch) keeps its further runs as outline, so its outline is one walk;
   // a second body standing beside the first gets an open outline of its own
   // instead of a closed one that would be taken for a hole. Which body a run
-  // belongs to is found only when there is more than one run.
-  std::vector<std::uint8_t> reached;
-  std::size_t rowsPerCol = 0;
-  bool first = true;
+  // belongs to is followed only when there is more than one run.
+  std::vector<std::pair<std::int32_t, std::int32_t>> marked;
+  std::int32_t firstRun = -1;
   std::int32_t i = 0;
   while (i <= cols) {
     if (g[std::size_t(i)][0] != CellOutline) {
       ++i;
       continue;
     }
+    // A run of a body already opened carries the mark and is passed over
+    // cell by cell above; this one begins a body.
     const std::int32_t start = i;
-    bool open = first;
-    if (!first) {
-      if (reached.empty()) {
-        for (const tpix2dY& column : g) rowsPerCol = std::max(rowsPerCol, column.size());
-        reached.assign(std::size_t(cols + 1) * rowsPerCol, 0);
-        // The bodies whose runs were opened before this one.
-        for (std::int32_t k = 0; k < start; ++k) {
-          const std::uint8_t c = g[std::size_t(k)][0];
-          if (c > CellEmpty && !reached[std::size_t(k) * rowsPerCol]) {
-            MarkBody(g, k, reached, rowsPerCol);
-          }
-        }
-      }
-      open = !reached[std::size_t(start) * rowsPerCol];
+    if (firstRun >= 0 && marked.empty()) {
+      MarkBody(g, firstRun, marked);
+      if (g[std::size_t(start)][0] & kBodyMark) continue;
     }
-    if (open && !reached.empty()) MarkBody(g, start, reached, rowsPerCol);
-    first = false;
-    // To the run's last cell; an opened run's inner cells become interior.
+    // To the run's last cell, its inner cells made interior.
     for (i = start + 1; i < cols; ++i) {
       if (g[std::size_t(i)][0] != CellOutline || g[std::size_t(i) + 1][0] != CellOutline) break;
-      if (open) g[std::size_t(i)][0] = CellInterior;
+      g[std::size_t(i)][0] = CellInterior;
     }
     if (i <= cols && g[std::size_t(i)][0] == CellOutline) ++i;
+    if (firstRun < 0) {
+      firstRun = start;
+    } else {
+      MarkBody(g, start, marked);
+    }
   }
+  for (const auto& [c, r] : marked) g[std::size_t(c)][std::size_t(r)] &= ~kBodyMark;
 }
 
 bool RasteryzujRownolegle(const std::vector<TRawTrojkat>& model, const silhouette::TTurn& turn,
