@@ -44,17 +44,33 @@ std::vector<vm::TRawTrojkat> Sphere(double diameter, int stacks, int slices) {
   return out;
 }
 
-// The sphere as the reader would publish it.
+// A model as the reader would publish it: triangles, extents (mm), sizes,
+// centre, and the grid sized for it.
+void Publish(std::vector<vm::TRawTrojkat> triangles, std::array<double, 3> lo,
+             std::array<double, 3> hi) {
+  vm::ModelTriangles = std::move(triangles);
+  vm::ModelExtents = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2], {}};
+  for (int a = 0; a < 3; ++a) vm::ModelSize[a] = hi[a] - lo[a];
+  vm::ModelCentreX = (lo[0] + hi[0]) / 2;
+  vm::ModelCentreY = (lo[1] + hi[1]) / 2;
+  vm::ModelCentreZ = (lo[2] + hi[2]) / 2;
+  vm::UstawRozmiarSiatki();
+}
+
 void LoadSphere() {
   static const std::vector<vm::TRawTrojkat> sphere = Sphere(1000, 500, 1000);
   if (vm::ModelTriangles.size() == sphere.size()) return;
-  vm::ModelTriangles = sphere;
-  vm::ModelExtents = {-500, 0, -500, 500, 1000, 500, {}};
-  vm::ModelSize[0] = vm::ModelSize[1] = vm::ModelSize[2] = 1000;
-  vm::ModelCentreX = 0;
-  vm::ModelCentreY = 500;
-  vm::ModelCentreZ = 0;
-  vm::UstawRozmiarSiatki();
+  Publish(sphere, {-500, 0, -500}, {500, 1000, 500});
+}
+
+// One step as the generator runs it: rasterise on `threads` threads, then
+// trace. False when the step did not complete.
+bool RunStep(vm::TOutlineTracer& tracer, std::int32_t threads) {
+  vm::TRawDoPix step(threads, nullptr);
+  step.Execute();
+  if (!step.Completed()) return false;
+  tracer.SledzObrys();
+  return true;
 }
 
 // One step: rasterise (on `threads` threads) and trace, as the generator does.
@@ -63,10 +79,7 @@ void BM_SphereStep(benchmark::State& state) {
   vm::ModelAngle = 30;
   vm::TOutlineTracer tracer;
   for (auto _ : state) {
-    vm::TRawDoPix step(std::int32_t(state.range(0)), nullptr);
-    step.Execute();
-    if (!step.Completed()) state.SkipWithError("step not completed");
-    tracer.SledzObrys();
+    if (!RunStep(tracer, std::int32_t(state.range(0)))) state.SkipWithError("step not completed");
     benchmark::DoNotOptimize(vm::TracedFigures.size());
   }
   state.counters["threads"] = double(state.range(0));
@@ -89,10 +102,7 @@ void BM_SphereEighteenSteps(benchmark::State& state) {
   for (auto _ : state) {
     for (int k = 0; k < 18; ++k) {
       vm::ModelAngle = 10.0 * k;
-      vm::TRawDoPix step(8, nullptr);
-      step.Execute();
-      if (!step.Completed()) state.SkipWithError("step not completed");
-      tracer.SledzObrys();
+      if (!RunStep(tracer, 8)) state.SkipWithError("step not completed");
       benchmark::DoNotOptimize(vm::TracedFigures.size());
     }
   }
@@ -135,16 +145,9 @@ void LoadTwoBoxes() {
                      v[f[2]][0], v[f[2]][1], v[f[2]][2]});
     return out;
   };
-  vm::ModelTriangles = box(0, 450);
-  for (const vm::TRawTrojkat& t : box(550, 1000)) vm::ModelTriangles.push_back(t);
-  vm::ModelExtents = {0, 0, 0, 1000, 900, 450, {}};
-  vm::ModelSize[0] = 1000;
-  vm::ModelSize[1] = 900;
-  vm::ModelSize[2] = 450;
-  vm::ModelCentreX = 500;
-  vm::ModelCentreY = 450;
-  vm::ModelCentreZ = 225;
-  vm::UstawRozmiarSiatki();
+  std::vector<vm::TRawTrojkat> both = box(0, 450);
+  for (const vm::TRawTrojkat& t : box(550, 1000)) both.push_back(t);
+  Publish(std::move(both), {0, 0, 0}, {1000, 900, 450});
 }
 
 // One step of the two boxes on 8 threads, traced into one outline.
@@ -153,10 +156,7 @@ void BM_TwoBodiesStep(benchmark::State& state) {
   vm::ModelAngle = 0;
   vm::TOutlineTracer tracer;
   for (auto _ : state) {
-    vm::TRawDoPix step(8, nullptr);
-    step.Execute();
-    if (!step.Completed()) state.SkipWithError("step not completed");
-    tracer.SledzObrys();
+    if (!RunStep(tracer, 8)) state.SkipWithError("step not completed");
     if (vm::TracedFigures.size() != 1) state.SkipWithError("not one outline");
   }
   state.counters["cols"] = vm::GridCols;
