@@ -60,6 +60,8 @@ class tfigura {
   std::int32_t MaxYIndex = 0;
   std::array<std::int32_t, 22> Neighbours{};  // 22 nearest figures, nearest first
   bool TracedClosed = false;
+  // A closed traced outline inside another outline (a hole), not a body.
+  bool TracedHole = false;
   std::int32_t TracedPartner = 0;
 
   // Copies to be added to one of the lists.

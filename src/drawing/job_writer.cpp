@@ -278,7 +278,11 @@ QByteArray JobWriter::Cut(AxisTarget x, AxisTarget y, double z) {
   return CutToMachine(tx, ty, z);
 }
 
-void JobWriter::WriteCut(AxisTarget x, AxisTarget y, double z) { Append(Cut(x, y, z)); }
+bool JobWriter::WriteCut(AxisTarget x, AxisTarget y, double z) {
+  const QByteArray move = Cut(x, y, z);
+  Append(move);
+  return !move.isEmpty();
+}
 
 QByteArray JobWriter::CutToMachine(std::int32_t tx, std::int32_t ty, double z) {
   const std::int32_t dX = CheckedSub(tx, JobHead.X);
@@ -430,6 +434,10 @@ void JobWriter::CornerPause() {
 
 void JobWriter::PauseIfHold() {
   if (!s_.Wstrzymaj) return;
+  // The hold switches the heating off: a wire left in the foam would stand
+  // there cold and be dragged or turned cold by the next pass. It leaves the
+  // material first, while it is hot.
+  if (!OutOfMaterial()) LeaveMaterial();
   Pause(1);
   Relay(0, HeatChannel);  // the wire is cold while the job holds
   Pause(1);
@@ -560,10 +568,12 @@ void JobWriter::WriteTurning(const tfigura& figure, int direction, double w) {
     double turns = rotates ? dA / pitch : 0;
     double arc = r * turns;
     double path = std::sqrt(arc * arc + dH * dH + dA * dA);
+    // The speed command stays in force for the moves that follow: a step
+    // that makes no move (a corner without rotation, a step shorter than one
+    // machine step) writes none, or the next cut would run at its speed.
     if (path > 0) {
       const std::uint16_t period = cuttingSpeed(turns, dH, dA, path);
-      WriteCut(At(Mm(q.X)), At(Mm(q.Y)), direction * turns);
-      SpeedSlot(1, period);
+      if (WriteCut(At(Mm(q.X)), At(Mm(q.Y)), direction * turns)) SpeedSlot(1, period);
     }
 
     // A corner inside the figure gets one full revolution in place.
@@ -575,8 +585,7 @@ void JobWriter::WriteTurning(const tfigura& figure, int direction, double w) {
         path = std::sqrt(arc * arc);
         if (arc > 0) {
           const std::uint16_t period = cuttingSpeed(turns, 0, 0, path);
-          WriteCut(At(Mm(q.X)), At(Mm(q.Y)), direction * turns);
-          SpeedSlot(1, period);
+          if (WriteCut(At(Mm(q.X)), At(Mm(q.Y)), direction * turns)) SpeedSlot(1, period);
         }
       }
     }
@@ -586,6 +595,32 @@ void JobWriter::WriteTurning(const tfigura& figure, int direction, double w) {
   Pause(1);
   SelectSlot(0);
   cut(At(Mm(along(p))), At(startHeight), 0);
+}
+
+bool JobWriter::OutOfMaterial() const {
+  switch (s_.JobOutputMode) {
+    case JobRotarySpindle:
+      return JobHead.Y == Round(s_.CalibrationY * s_.RotaryStartY * 100);
+    case JobRotaryTable:
+      return JobHead.X == Round(s_.CalibrationX * s_.RotaryStartX * 100);
+    default:
+      return true;
+  }
+}
+
+bool JobWriter::StandsAt(const TPointI& p) const {
+  return JobHead.X == Round(s_.CalibrationX * Mm(p.X) * 100) &&
+         JobHead.Y == Round(s_.CalibrationY * Mm(p.Y) * 100);
+}
+
+void JobWriter::LeaveMaterial() {
+  // At working speed: the wire is still hot and cuts its way out.
+  SelectSlot(1);
+  if (s_.JobOutputMode == JobRotaryTable) {
+    WriteCut(At(s_.RotaryStartX), Stay(), 0);
+  } else {
+    WriteCut(Stay(), At(s_.RotaryStartY), 0);
+  }
 }
 
 void JobWriter::WriteRotary(const tfigura& figure, int direction, double w) {
@@ -605,6 +640,11 @@ void JobWriter::WriteRotary(const tfigura& figure, int direction, double w) {
   }
 
   TPointI p = point(0);
+  // The wire may still stand in the material where the last pass ended. The
+  // travel to this pass's start and the alignment turn would drag it through
+  // the part: it leaves the material first, unless this pass begins right
+  // where it stands.
+  if (!OutOfMaterial() && !StandsAt(p)) LeaveMaterial();
   if (table) {
     WriteCut(Stay(), At(Mm(p.Y)), 0);
     WriteCut(At(s_.RotaryStartX), At(Mm(p.Y)), 0);

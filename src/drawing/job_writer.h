@@ -147,7 +147,8 @@ class JobWriter {
   void ReturnMove(double z);
   // A working-speed move to the start height.
   void CornerPause();
-  // The hold sequence when holding after each layer is on.
+  // The hold sequence when holding after each layer is on; a wire still in
+  // the material of a rotary job leaves it first.
   void PauseIfHold();
   // The heating power ramp of a "JX" machine.
   void PowerCommands(std::uint8_t channel, std::int32_t percent);
@@ -180,10 +181,18 @@ class JobWriter {
 
   QByteArray Cut(AxisTarget x, AxisTarget y, double z);
   QByteArray CutToMachine(std::int32_t tx, std::int32_t ty, double z);
-  void WriteCut(AxisTarget x, AxisTarget y, double z);
+  // Appends the move; false when it has no steps (nothing was written).
+  bool WriteCut(AxisTarget x, AxisTarget y, double z);
 
   void WriteTurning(const tfigura& figure, int direction, double w);
   void WriteRotary(const tfigura& figure, int direction, double w);
+  // Rotary cutting: the wire stands off the material, at the start height
+  // (spindle) or the start side (turntable). Always true for other jobs.
+  bool OutOfMaterial() const;
+  // The head stands at the point (plotter units, scaled and offset).
+  bool StandsAt(const TPointI& p) const;
+  // Takes the wire straight out of the material to the start height or side.
+  void LeaveMaterial();
   TPointI Scaled(const TPointI& p) const;
   double ScaledExtent(std::int32_t extent) const;
   void WarmUpIfPending();

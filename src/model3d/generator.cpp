@@ -451,9 +451,14 @@ void TfGenSer::ZakonczWatekRawDoPix(TRawDoPix* worker) {
 bool TfGenSer::UtworzOknoKroku() {
   Tracer.SledzObrys();
 
-  // The figures the step window takes: the open outline, and the closed
-  // ones (holes) only when asked to keep them.
+  // The figures the step window takes: the open outline, the closed
+  // outlines of further bodies, and holes only when asked to keep them. A
+  // step with nothing but closed outlines has no outline standing on the base
+  // that the serial cut could follow.
   const bool keepClosed = cbZostawZamknieteFig.Checked();
+  const auto taken = [keepClosed](const tfigura& f) {
+    return !f.TracedClosed || !f.TracedHole || keepClosed;
+  };
   std::size_t wanted = 0;
   for (const auto& f : TracedFigures)
     if (!f->TracedClosed || keepClosed) ++wanted;
@@ -477,7 +482,7 @@ bool TfGenSer::UtworzOknoKroku() {
   w->FileType = 1;
   w->Figures.clear();
   for (auto& f : TracedFigures)
-    if (!f->TracedClosed || keepClosed) w->AddFigure(std::move(f));
+    if (taken(*f)) w->AddFigure(std::move(f));
   TracedFigures.clear();
 
   if (w->Figures.size() > 1) {

@@ -163,8 +163,8 @@ bool TOutlineTracer::SzukajPoczatku() {
       const auto first = [&](std::int32_t p) {
         return std::int32_t(std::int64_t(cols + 1) * p / parts);
       };
-      best[std::size_t(k)] = FirstFreeOutline(SilhouetteGrid, LastStart, first(k),
-                                              first(k + 1) - 1, rows);
+      best[std::size_t(k)] =
+          FirstFreeOutline(SilhouetteGrid, LastStart, first(k), first(k + 1) - 1, rows);
     };
     std::vector<std::thread> pool;
     pool.reserve(std::size_t(parts));
@@ -318,6 +318,110 @@ void TOutlineTracer::LaczFigury() {
   }
 }
 
+void TOutlineTracer::JoinBodiesAlongBase() {
+  // The open outlines that stand on the base (both ends in row 0), each made
+  // to run left to right.
+  struct TPiece {
+    std::size_t index;
+    std::int32_t left, right;
+  };
+  std::vector<TPiece> pieces;
+  for (std::size_t i = 0; i < TracedFigures.size(); ++i) {
+    tfigura* f = TracedFigures[i].get();
+    if (f == nullptr || f->TracedClosed || f->Points.size() < 2) continue;
+    std::vector<TPointI>& p = f->Points;
+    if (p.front().Y != 0 || p.back().Y != 0) continue;
+    if (p.front().X > p.back().X) std::reverse(p.begin(), p.end());
+    pieces.push_back({i, p.front().X, p.back().X});
+  }
+  if (pieces.size() < 2) return;
+  std::sort(pieces.begin(), pieces.end(),
+            [](const TPiece& a, const TPiece& b) { return a.left < b.left; });
+  // Between two bodies the base row holds only empty cells: the wire runs
+  // there along the base through nothing but air.
+  const auto clear = [this](std::int32_t from, std::int32_t to) {
+    if (from >= to) return false;
+    for (std::int32_t c = from / kCellUnits + 1; c < to / kCellUnits; ++c) {
+      if (!Inside(c, 0)) return false;
+      if (SilhouetteGrid[std::size_t(c)][0] & (CellOutline | CellInterior)) return false;
+    }
+    return true;
+  };
+  std::vector<char> joined(TracedFigures.size(), 0);
+  std::vector<std::size_t> headOf(TracedFigures.size());
+  for (std::size_t i = 0; i < headOf.size(); ++i) headOf[i] = i;
+  std::size_t head = pieces[0].index;
+  std::int32_t right = pieces[0].right;
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    const TPiece& q = pieces[k];
+    if (clear(right, q.left)) {
+      std::vector<TPointI>& to = TracedFigures[head]->Points;
+      const std::vector<TPointI>& from = TracedFigures[q.index]->Points;
+      to.insert(to.end(), from.begin(), from.end());
+      joined[q.index] = 1;
+      headOf[q.index] = head;
+    } else {
+      head = q.index;
+    }
+    right = q.right;
+  }
+  // The outline the first figure belonged to stays first.
+  tfigura* firstHead = TracedFigures[headOf[0]].get();
+  for (std::size_t i = TracedFigures.size(); i-- > 0;) {
+    if (joined[i]) UsunFigure(i);
+  }
+  const auto at = std::find_if(TracedFigures.begin(), TracedFigures.end(),
+                               [firstHead](const auto& f) { return f.get() == firstHead; });
+  if (at != TracedFigures.end()) std::rotate(TracedFigures.begin(), at, at + 1);
+}
+
+namespace {
+
+// The point lies inside the polygon of `ring` (its points, closed from the
+// last back to the first) by the crossings of a ray towards larger X.
+bool InsideRing(TPointI p, const std::vector<TPointI>& ring) {
+  bool inside = false;
+  for (std::size_t k = 0, j = ring.size() - 1; k < ring.size(); j = k++) {
+    const TPointI a = ring[j], b = ring[k];
+    if ((a.Y > p.Y) == (b.Y > p.Y)) continue;
+    // X of the edge at p.Y compared with p.X, without division.
+    const std::int64_t dy = std::int64_t{b.Y} - a.Y;
+    const std::int64_t lhs = (std::int64_t{p.X} - a.X) * dy;
+    const std::int64_t rhs = (std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y);
+    if (dy > 0 ? lhs < rhs : lhs > rhs) inside = !inside;
+  }
+  return inside;
+}
+
+// Most of the sampled points of `f` lie inside `g`'s polygon.
+bool MostlyInside(const tfigura& f, const tfigura& g) {
+  constexpr std::size_t kSamples = 9;
+  const std::vector<TPointI>& p = f.Points;
+  const std::size_t n = std::min(kSamples, p.size());
+  std::size_t in = 0;
+  for (std::size_t s = 0; s < n; ++s) in += InsideRing(p[s * p.size() / n], g.Points) ? 1 : 0;
+  return 2 * in > n;
+}
+
+}  // namespace
+
+void TOutlineTracer::MarkHoles() {
+  // A closed outline inside an odd number of other outlines bounds a hole;
+  // inside an even number (none: a body that does not stand on the base, or
+  // a body inside a hole) it is the outline of a body.
+  for (const auto& f : TracedFigures) {
+    if (!f) continue;
+    f->TracedHole = false;
+    if (!f->TracedClosed || f->Points.size() < 3) continue;
+    int around = 0;
+    for (const auto& g : TracedFigures) {
+      if (!g || g == f || g->Points.size() < 3) continue;
+      around += MostlyInside(*f, *g) ? 1 : 0;
+    }
+    f->TracedHole = around % 2 == 1;
+  }
+}
+
 void TOutlineTracer::UsunFigure(std::size_t index) {
   if (index >= TracedFigures.size()) return;
   if (TracedFigures[index]) TracedFigures[index]->FreeAll();
@@ -357,6 +461,8 @@ void TOutlineTracer::SledzObrys() {
       if (TracedFigures[i]->Points.size() <= 2) UsunFigure(i);
     }
   }
+  JoinBodiesAlongBase();
+  MarkHoles();
   if (!TracedFigures.empty()) RedukujPunkty(0, kReductionTolerance);
 }
 

@@ -82,6 +82,14 @@ class TOutlineTracer {
   // Merges into TracedFigures[0], while it is open, every later figure with
   // an end near one of its ends.
   void LaczFigury();
+  // Joins the open outlines of bodies standing side by side on the base (both
+  // ends in row 0), left to right, where the base row between them holds only
+  // empty cells: one cut goes over every body. The outline that holds the
+  // first figure stays first.
+  void JoinBodiesAlongBase();
+  // Sets TracedHole on every closed outline that lies inside an odd number of
+  // the other outlines.
+  void MarkHoles();
   // Frees TracedFigures[index] and removes it from the list.
   void UsunFigure(std::size_t index);
 

@@ -264,8 +264,9 @@ class TMarker {
     const bool large = n > 64;
 #if defined(VM_RASTER_AVX2)
     if (avx2_ && finite) {
-      const TFanJob job{s_.Marks, stride_, &table_, double(cols_), double(rows_), halfCols_,
-                        halfRows_, first, second, third, n};
+      const TFanJob job{s_.Marks,      stride_,   &table_,   double(cols_),
+                        double(rows_), halfCols_, halfRows_, first,
+                        second,        third,     n};
       for (std::int32_t k0 = 0; k0 <= n; k0 += 64) {
         if (large && StopNow()) return false;
         const std::int32_t k1 = std::min(n, k0 + 63);
@@ -515,20 +516,80 @@ void KlasyfikujKomorki(const std::vector<std::uint8_t>& marks, std::int32_t thre
   });
 }
 
+namespace {
+
+// A mark of its own, set while the base is opened and cleared before it ends:
+// the cell belongs to a body whose first base run was opened.
+constexpr std::uint8_t kBodyMark = 0x10;
+
+// Marks the outline cells 8-connected to (start, 0) through outline cells and
+// the cells of the base row: the outer edge of one body, along which every
+// place where that body stands on the base is reached. Each cell marked is
+// listed in `marked`.
+void MarkBody(tpix2d& g, std::int32_t start,
+              std::vector<std::pair<std::int32_t, std::int32_t>>& marked) {
+  const std::int32_t cols = std::int32_t(g.size()) - 1;
+  std::size_t next = marked.size();
+  g[std::size_t(start)][0] |= kBodyMark;
+  marked.emplace_back(start, 0);
+  while (next < marked.size()) {
+    const auto [c, r] = marked[next++];
+    for (std::int32_t dc = -1; dc <= 1; ++dc) {
+      for (std::int32_t dr = -1; dr <= 1; ++dr) {
+        const std::int32_t nc = c + dc, nr = r + dr;
+        if (nc < 0 || nc > cols || nr < 0) continue;
+        tpix2dY& column = g[std::size_t(nc)];
+        if (std::size_t(nr) >= column.size()) continue;
+        std::uint8_t& cell = column[std::size_t(nr)];
+        if (cell & kBodyMark) continue;
+        if (cell != CellOutline && !(nr == 0 && cell > CellEmpty)) continue;
+        cell |= kBodyMark;
+        marked.emplace_back(nc, nr);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void OtworzPodstawe() {
   tpix2d& g = SilhouetteGrid;
   const std::int32_t cols = std::int32_t(g.size()) - 1;
   if (cols < 0 || g[0].empty()) return;
-  std::int32_t i0 = 0;
-  while (i0 <= cols && g[std::size_t(i0)][0] != CellOutline) ++i0;
-  if (i0 > cols) return;
-  for (std::int32_t i = i0 + 1; i < cols; ++i) {
-    if (g[std::size_t(i)][0] == CellOutline && g[std::size_t(i) + 1][0] == CellOutline) {
+  // The first run of each body is opened: the cells between its first and
+  // last cell become interior. A body standing on the base in several places
+  // (an arch) keeps its further runs as outline, so its outline is one walk;
+  // a second body standing beside the first gets an open outline of its own
+  // instead of a closed one that would be taken for a hole. Which body a run
+  // belongs to is followed only when there is more than one run.
+  std::vector<std::pair<std::int32_t, std::int32_t>> marked;
+  std::int32_t firstRun = -1;
+  std::int32_t i = 0;
+  while (i <= cols) {
+    if (g[std::size_t(i)][0] != CellOutline) {
+      ++i;
+      continue;
+    }
+    // A run of a body already opened carries the mark and is passed over
+    // cell by cell above; this one begins a body.
+    const std::int32_t start = i;
+    if (firstRun >= 0 && marked.empty()) {
+      MarkBody(g, firstRun, marked);
+      if (g[std::size_t(start)][0] & kBodyMark) continue;
+    }
+    // To the run's last cell, its inner cells made interior.
+    for (i = start + 1; i < cols; ++i) {
+      if (g[std::size_t(i)][0] != CellOutline || g[std::size_t(i) + 1][0] != CellOutline) break;
       g[std::size_t(i)][0] = CellInterior;
+    }
+    if (i <= cols && g[std::size_t(i)][0] == CellOutline) ++i;
+    if (firstRun < 0) {
+      firstRun = start;
     } else {
-      break;
+      MarkBody(g, start, marked);
     }
   }
+  for (const auto& [c, r] : marked) g[std::size_t(c)][std::size_t(r)] &= ~kBodyMark;
 }
 
 bool RasteryzujRownolegle(const std::vector<TRawTrojkat>& model, const silhouette::TTurn& turn,

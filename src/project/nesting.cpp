@@ -583,11 +583,16 @@ void TMDIChild::OdwrocKierunek(std::int32_t index) {
 
 void TMDIChild::UstawKierunek(std::int32_t direction) {
   for (std::int32_t i = 0; i < FigureCount(); ++i) {
-    const tfigura& f = *Figures[static_cast<std::size_t>(i)];
+    tfigura& f = *Figures[static_cast<std::size_t>(i)];
     if (!f.Cut || f.Points.empty()) continue;
     const std::int32_t first = f.Points.front().X;
     const std::int32_t last = f.Points.back().X;
     if (direction == 1 ? last < first : first < last) ReverseFigure(*this, i);
+    // The cut begins at the first figure's entry. An open first figure is
+    // entered at its first point, so that the pass runs the way asked for and
+    // ends at the other end, where the next pass (the other way) begins. A
+    // closed figure keeps its entry on the same point of the outline.
+    if (i == FirstFigure && f.typ == 0) f.EntryVertex = 0;
   }
   if (const auto& show = ProjectHooks().ShowMainStatus) show(QString());
 }

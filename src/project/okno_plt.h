@@ -212,7 +212,8 @@ class TMDIChild {
   // index. Indexes that point into a reversed figure follow their points.
   void OdwrocKierunek(std::int32_t index);
   // Reverses every figure with Cut set that runs against the direction
-  // (1 towards larger X, any other value towards smaller X).
+  // (1 towards larger X, any other value towards smaller X). An open first
+  // figure is then entered at its first point, so a serial pass runs that way.
   void UstawKierunek(std::int32_t direction);
   // Orientation query, measured at the figure's lowest vertex: 1 clockwise,
   // -1 counter-clockwise, 0 for an open or degenerate figure and for a

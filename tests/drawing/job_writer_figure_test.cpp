@@ -55,8 +55,8 @@ TEST_F(JobWriterFigure, TurningOnTheSpindle) {
       << Join(body);
   EXPECT_EQ(angle, 0);
 
-  // Without revolutions over the drawing nothing turns: the corner still sets
-  // the slowest cutting speed, with no move.
+  // Without revolutions over the drawing nothing turns: the corner makes no
+  // move and sets no speed, so the next cut keeps the cutting speed.
   s.il_obr_rys = 0;
   const QStringList flat = WithoutHeaderAndTrailer(
       Commands(Job(s, [&](JobWriter& w) { w.WriteFigure(f, 1, 1, angle, 0); })), 4);
@@ -77,7 +77,6 @@ TEST_F(JobWriterFigure, TurningOnTheSpindle) {
                                "p 200",
                                "a 5000 5000 0 0",
                                "v 1 800",
-                               "v 1 40000",
                                "p 10",
                                "p 200",
                                "a 2000 0 2000 0",

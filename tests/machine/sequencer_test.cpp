@@ -21,6 +21,18 @@ int IndexOf(const QStringList& cmds, const QString& c, int from = 0) {
   return int(cmds.indexOf(c, from));
 }
 
+// Serial cutting on a turntable at X 1000 mm, Y 200 mm, with no warm-up and
+// no block diameter.
+void SerialTableSettings(int rgKatObrotu) {
+  TDlgkonfig& k = Dlgkonfig();
+  k.Mode.SetItemIndex(3);
+  k.rgKatObrotu.SetItemIndex(rgKatObrotu);
+  k.CzasRozgrzewania.SetValue(0);
+  k.Srednicamaterialu.SetValue(0);
+  k.Xstolika.SetValue(1000);
+  k.Ystolika.SetValue(200);
+}
+
 TEST_F(SequencerTest, PlainCutClearsTheIdleMachineSendsTheFileAndStartsWhereTheWireStands) {
   SetCommandLine({QStringLiteral("CORVANTA")});
   TMDIChild& w = AddPrepared({Rect(0, 0, 1600, 1600)}, 2);
@@ -464,6 +476,94 @@ TEST_F(SequencerTest, SerialCutRunsPassesInPassOrderWithAlternatingDirectionAndO
   EXPECT_LT(heatOff, IndexOf(cmds, "H 0", entry));
 }
 
+TEST_F(SequencerTest,
+       SerialPassesAlternateEachStartingWhereTheLastEndedAndTheCutOffCrossesTheBase) {
+  // Each pass is one window holding the same 50 mm wide figure, the model
+  // cut off at the end. Every job is decoded: the moves of a pass add up to
+  // where it ends; the emulator runs the series and the wire ends there.
+  struct Case {
+    const char* name;
+    Polyline figure;
+    int passes;
+    std::vector<int> net;  // X the moves of each pass add up to, 1/100 mm
+    int cutOff;            // the last pass's cut-off along the base (0: none)
+  };
+  const Polyline arch = {{0, 0}, {0, 2000}, {1000, 3000}, {2000, 2000}, {2000, 0}};
+  const Case cases[] = {
+      // An open figure runs right, left, right: the even last pass ends at
+      // the left end and the cut-off runs right under the whole base; the odd
+      // one ends at the right end and cuts left, past the left end.
+      {"open, two passes", arch, 2, {5000, -5000}, 5000},
+      {"open, three passes", arch, 3, {5000, -5000, 5000}, -10000},
+      // Drawn the other way round the same passes result.
+      {"open, drawn leftwards", {arch.rbegin(), arch.rend()}, 3, {5000, -5000, 5000}, -10000},
+      // A closed figure is cut all round from its entry back to it.
+      {"closed, three passes", Rect(0, 0, 2000, 2000), 3, {0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    projects.clear();
+    jobs.clear();
+    captions.clear();
+    SerialTableSettings(0);
+    CutSequencer().hooks.ModelCutOffAtEnd = [&c] { return c.cutOff != 0; };
+    sim.With([](sim::Controller& ctl) {
+      ctl.SetSpeedUp(1);
+      ctl.SetPosition(98000, 20000, 0);
+    });
+    for (int pass = 1; pass <= c.passes; ++pass) AddPrepared({c.figure}, 3, pass);
+    active = 0;
+    ASSERT_TRUE(CutSequencer().Start1Click()) << MessageKeys().join('\n').toStdString();
+    ASSERT_EQ(int(jobs.size()), c.passes);
+
+    int x = 0;  // where the wire stands, from the entry into the material
+    for (int p = 0; p < c.passes; ++p) {
+      SCOPED_TRACE(p + 1);
+      std::vector<sim::JobCommand> moves;
+      for (const sim::JobCommand& m : sim::DecodeJob(jobs[std::size_t(p)]).commands)
+        if (m.letter == 'a' && (m.dx != 0 || m.dy != 0)) moves.push_back(m);
+      const bool last = p + 1 == c.passes;
+      sim::JobCommand cut;
+      if (last && c.cutOff != 0) {
+        ASSERT_FALSE(moves.empty());
+        cut = moves.back();
+        moves.pop_back();
+      }
+      int net = 0, lo = 0, hi = 0, at = 0, y = 0;
+      for (const sim::JobCommand& m : moves) {
+        at += m.dx;
+        y += m.dy;
+        net += m.dx;
+        lo = std::min(lo, at);
+        hi = std::max(hi, at);
+      }
+      EXPECT_EQ(net, c.net[std::size_t(p)]);
+      EXPECT_EQ(y, 0);
+      // Every pass stays over the model: it starts at one end of the base.
+      const int from = x - (c.net[std::size_t(p)] < 0 ? 5000 : 0);
+      EXPECT_EQ(x + lo, from);
+      EXPECT_EQ(x + hi, from + 5000);
+      x += net;
+      if (last && c.cutOff != 0) {
+        EXPECT_EQ(cut.dx, c.cutOff);
+        EXPECT_EQ(cut.dy, 0);
+        // From one end of the base past the other: the model comes off.
+        EXPECT_TRUE(x == 0 ? x + cut.dx >= 5000 : x + cut.dx <= 0) << x;
+        x += cut.dx;
+      }
+    }
+    // The emulator runs the series: the wire ends where the jobs say, from
+    // the point where it entered the material (975 mm, 200 mm).
+    sim.With([](sim::Controller& ctl) { ctl.SetSpeedUp(1000); });
+    ASSERT_TRUE(
+        WaitFor([&] { return !sim.With([](sim::Controller& ctl) { return ctl.JobRunning(); }); }));
+    const auto end = sim.With(
+        [](sim::Controller& ctl) { return ctl.CurrentPosition(sim::Controller::Clock::now()); });
+    EXPECT_EQ(end.x, 97500 + x);
+    EXPECT_EQ(end.y, 20000);
+  }
+}
+
 TEST_F(SequencerTest, SerialCutStopsAtAPassThatIsNotTransmittedAndStartsNothing) {
   Dlgkonfig().Mode.SetItemIndex(3);
   Dlgkonfig().rgKatObrotu.SetItemIndex(1);
@@ -568,13 +668,7 @@ class SerialSeriesTest : public SequencerTest {
  protected:
   void SetUp() override {
     SequencerTest::SetUp();
-    TDlgkonfig& k = Dlgkonfig();
-    k.Mode.SetItemIndex(3);
-    k.rgKatObrotu.SetItemIndex(1);
-    k.CzasRozgrzewania.SetValue(0);
-    k.Srednicamaterialu.SetValue(0);
-    k.Xstolika.SetValue(1000);
-    k.Ystolika.SetValue(200);
+    SerialTableSettings(1);
     sim.With([](sim::Controller& c) { c.SetPosition(98000, 20000, 0); });
     for (int pass : {0, 1}) AddPrepared({Rect(0, 0, 1600, 1600)}, 3, pass);
     active = 0;

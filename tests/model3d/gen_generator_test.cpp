@@ -9,21 +9,25 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "drawing/definicje.h"
+#include "drawing/job_writer.h"
 #include "drawing/matma.h"
 #include "gen_fixture.h"
 #include "model3d/generator.h"
 #include "model3d/model_view.h"
 #include "model3d/silhouette_grid.h"
+#include "project/ciecie.h"
 #include "project/okno_plt.h"
 #include "shell/global_record.h"
 #include "shell/interfejs.h"
 #include "shell/konfig.h"
 #include "shell/message_recorder.h"
+#include "sim/job_decoder.h"
 #include "support/test_support.h"
 #include "viewer_fixture.h"
 
@@ -416,10 +420,11 @@ TEST_F(GeneratorTest, ModelsBeyondTheWorkingAreaAreRefused) {
 }
 
 TEST_F(GeneratorTest, SeveralFiguresAskAndCancelStopsTheRun) {
-  // Two boxes side by side: seen from the front, the first stands open on its
-  // base and the second outline is closed; kept with the hidden option, both
-  // go into the step's window.
-  Load(test::BoxRaw(0, 0, 0, 4, 4, 4) + test::BoxRaw(10, 0, 0, 14, 4, 4));
+  // A square frame standing on its base: seen from the front the outline
+  // stands open on its base and the hole's outline is closed; kept with the
+  // hidden option, both go into the step's window.
+  Load(test::BoxRaw(0, 0, 0, 2, 10, 2) + test::BoxRaw(8, 0, 0, 10, 10, 2) +
+       test::BoxRaw(0, 0, 0, 10, 2, 2) + test::BoxRaw(0, 8, 0, 10, 10, 2));
   gen.cbZostawZamknieteFig.SetChecked(true);
   messages.answers.push_back(ModalResult::Cancel);
   ASSERT_TRUE(Generate(4));
@@ -440,7 +445,160 @@ TEST_F(GeneratorTest, SeveralFiguresAskAndCancelStopsTheRun) {
   ASSERT_EQ(windows.size(), 4u);
   EXPECT_EQ(windows[0]->FigureCount(), 2);
   EXPECT_FALSE(windows[0]->SingleOpenFigure);
-  EXPECT_EQ(windows[2]->FigureCount(), 1);  // at 90 degrees the boxes are one outline
+  EXPECT_EQ(windows[2]->FigureCount(), 1);  // at 90 degrees the frame is seen edge-on
+}
+
+// The turned silhouette's width of a list of boxes at `degrees` (mm): the
+// extent of x' = cos a x - sin a z over their corners.
+double TurnedWidth(const std::vector<std::array<double, 6>>& boxes, double degrees) {
+  const double a = degrees * M_PI / 180;
+  double lo = INFINITY, hi = -INFINITY;
+  for (const auto& b : boxes)
+    for (double x : {b[0], b[3]})
+      for (double z : {b[2], b[5]}) {
+        const double v = std::cos(a) * x - std::sin(a) * z;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+  return hi - lo;
+}
+
+// The boxes' turned silhouettes do not overlap (two boxes).
+bool Apart(const std::vector<std::array<double, 6>>& boxes, double degrees) {
+  const double a = degrees * M_PI / 180;
+  std::array<std::pair<double, double>, 2> span;
+  for (std::size_t i = 0; i < 2; ++i) {
+    span[i] = {INFINITY, -INFINITY};
+    for (double x : {boxes[i][0], boxes[i][3]})
+      for (double z : {boxes[i][2], boxes[i][5]}) {
+        const double v = std::cos(a) * x - std::sin(a) * z;
+        span[i] = {std::min(span[i].first, v), std::max(span[i].second, v)};
+      }
+  }
+  return span[0].second < span[1].first || span[1].second < span[0].first;
+}
+
+TEST_F(GeneratorTest, BodiesStandingSideBySideAreAllInTheOneOutline) {
+  // A bolt 16 mm high and a nut 10 mm high standing 12 mm apart: seen from
+  // the side they stand apart, and each step's outline goes over both,
+  // joined along the base between them, so the serial cut cuts both bodies.
+  const std::vector<std::array<double, 6>> boxes = {{0, 0, 0, 8, 16, 8}, {0, 0, 20, 8, 10, 28}};
+  QByteArray raw;
+  for (const auto& b : boxes) raw += test::BoxRaw(b[0], b[1], b[2], b[3], b[4], b[5]);
+  Load(raw, "bolt.raw");
+  gen.cbZamkniOknoAut.SetChecked(false);
+  ASSERT_TRUE(Generate(8));
+  EXPECT_TRUE(messages.requests.isEmpty()) << messages.lastText().toStdString();
+  ASSERT_EQ(windows.size(), 8u);
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(22.5 * k);
+    const TMDIChild& w = *windows[std::size_t(k)];
+    ASSERT_EQ(w.FigureCount(), 1);
+    EXPECT_TRUE(w.SingleOpenFigure);
+    const auto& p = w.Figures[0]->Points;
+    EXPECT_EQ(p.front().Y, 0);
+    EXPECT_EQ(p.back().Y, 0);
+    EXPECT_NEAR(PlotterUnitsToMm(w.MaxX - w.MinX), TurnedWidth(boxes, 22.5 * k), 0.6);
+    EXPECT_NEAR(PlotterUnitsToMm(w.MaxY - w.MinY), 16, 0.4);
+    // Where the bodies stand apart the outline comes down to the base
+    // between them and rises again over the nut.
+    int descents = 0;
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) descents += p[i].Y == 0 && p[i - 1].Y > 0;
+    EXPECT_EQ(descents, Apart(boxes, 22.5 * k) ? 1 : 0);
+  }
+}
+
+TEST_F(GeneratorTest, ABodyAboveTheBaseIsKeptAndAskedAboutAHoleIsNot) {
+  // A box standing on the base and a second one held above the base beside
+  // it: the second's outline is closed but is a body, not a hole; it goes
+  // into the step's window, and the operator is asked as for several figures.
+  Load(test::BoxRaw(0, 0, 0, 6, 6, 6) + test::BoxRaw(10, 8, 0, 14, 12, 4));
+  gen.cbZamkniOknoAut.SetChecked(false);
+  messages.answers.assign(2, ModalResult::OK);
+  ASSERT_TRUE(Generate(2));
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(messages.requests.size(), 2);
+  for (const auto& w : windows) {
+    ASSERT_EQ(w->FigureCount(), 2);
+    EXPECT_NEAR(PlotterUnitsToMm(w->MaxY - w->MinY), 12, 0.4);
+  }
+
+  // A frame's hole is no body: without the hidden option it is left out and
+  // nothing is asked.
+  windows.clear();
+  messages.requests.clear();
+  gen.StepCounter = 1;
+  Load(test::BoxRaw(0, 0, 0, 2, 10, 2) + test::BoxRaw(8, 0, 0, 10, 10, 2) +
+       test::BoxRaw(0, 0, 0, 10, 2, 2) + test::BoxRaw(0, 8, 0, 10, 10, 2));
+  ASSERT_TRUE(Generate(2));
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_TRUE(messages.requests.isEmpty()) << messages.lastText().toStdString();
+  EXPECT_EQ(windows[0]->FigureCount(), 1);
+}
+
+TEST_F(GeneratorTest, SerialPassesOfTheOutlinesRunBothWaysAndTheLastCutsTheModelOff) {
+  // Each step's window is written as the cut sequencer writes a serial pass:
+  // its direction set, 1 for the first pass, -1 for the second and so on.
+  // Decoded, a pass runs from one end of its base to the other, the next
+  // the other way, and the cut-off after the last runs along the base from
+  // where the wire stands past the far end.
+  Load(test::BoxRaw(0, 0, 0, 20, 10, 6));
+  gen.cbZamkniOknoAut.SetChecked(false);
+  for (int passes : {2, 3}) {
+    SCOPED_TRACE(passes);
+    windows.clear();
+    gen.StepCounter = 1;
+    ASSERT_TRUE(Generate(passes));
+    ASSERT_EQ(int(windows.size()), passes);
+    for (int p = 0; p < passes; ++p) {
+      SCOPED_TRACE(p + 1);
+      TMDIChild& w = *windows[std::size_t(p)];
+      // Prepared for serial cutting as the project windows prepare it.
+      TPlainCutEnv env;
+      env.Settings.Mode = 3;
+      PrepareCiecie(w, env);
+      w.UstawKierunek(p % 2 == 0 ? 1 : -1);
+      w.CutFrame = true;
+      JobSettings job;
+      job.JobOutputMode = JobSerialCutting;
+      job.Mode = 3;
+      job.Srednicamaterialu = 0;
+      job.ModelCutOffAtEnd = true;
+      job.PassNumber = w.PassNumber;
+      job.ProjectWindowCount = passes;
+      job.Width = w.Width;
+      const QString file = dir.filePath("out.cn");
+      w.save_ciecie(file, 0, 0.5 / passes, w.FigureCount() - 1, job);
+      std::vector<sim::JobCommand> moves;
+      for (const sim::JobCommand& m : sim::DecodeJob(test::ReadAll(file)).commands)
+        if (m.letter == 'a' && (m.dx != 0 || m.dy != 0)) moves.push_back(m);
+      const bool last = p + 1 == passes;
+      sim::JobCommand cut;
+      if (last) {
+        ASSERT_FALSE(moves.empty());
+        cut = moves.back();
+        moves.pop_back();
+      }
+      // From the entry (relative to the project's corner) along the outline.
+      const tfigura& f = *w.Figures[std::size_t(w.FirstFigure)];
+      const TPointI e = f.Points[std::size_t(f.EntryVertex)];
+      std::int64_t x = std::llround(PlotterUnitsToMm(e.X - w.MinX) * 100);
+      std::int64_t y = std::llround(PlotterUnitsToMm(e.Y - w.MinY) * 100);
+      const std::int64_t width = std::llround(PlotterUnitsToMm(w.Width) * 100);
+      EXPECT_EQ(y, 0);
+      EXPECT_EQ(x, p % 2 == 0 ? 0 : width);
+      for (const sim::JobCommand& m : moves) {
+        x += m.dx;
+        y += m.dy;
+      }
+      EXPECT_EQ(y, 0);
+      EXPECT_EQ(x, p % 2 == 0 ? width : 0);
+      if (last) {
+        EXPECT_EQ(cut.dy, 0);
+        EXPECT_TRUE(x == 0 ? cut.dx >= width : x + cut.dx <= 0) << cut.dx;
+      }
+    }
+  }
 }
 
 TEST_F(GeneratorTest, SilhouetteClosedOnItselfStopsTheRunWithAMessage) {

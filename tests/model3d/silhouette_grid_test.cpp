@@ -133,14 +133,21 @@ TEST_F(SilhouetteGridTest, TurnedModelIsRasterisedIntoOutlineAndInterior) {
   }
 }
 
-TEST_F(SilhouetteGridTest, InteriorNeedsEightMarkedNeighboursAndOnlyTheFirstBaseRunOpens) {
+TEST_F(SilhouetteGridTest, InteriorNeedsEightMarkedNeighboursAndTheFirstBaseRunOfEachBodyOpens) {
+  // Along the base: a body standing on two feet (columns 10-12 and 18-20,
+  // joined above) and a second body beside it (22-24). Each body's first run
+  // opens; the arch's second foot stays outline, so its outline is one walk.
   SetPicture({".........................", "..ooo....................", "..ooo...o................",
-              "..ooo....................", ".........................",
-              "..........ooooooooooo.oo."});
+              "..ooo....................", "..........ooooooooooo....",
+              "..........ooo.....ooo.ooo"});
   TRawDoPix().OznaczWnetrze();
   EXPECT_EQ(Picture(), Picture({".........................", "..ooo....................",
                                 "..o#o...o................", "..ooo....................",
-                                ".........................", "..........o#########o.oo."}));
+                                "..........ooooooooooo....", "..........o#o.....ooo.o#o"}));
+  // One run alone opens as before, whatever stands beside it above the base.
+  SetPicture({"..o......", "..o......", ".ooooooo."});
+  TRawDoPix().OznaczWnetrze();
+  EXPECT_EQ(Picture(), Picture({"..o......", "..o......", ".o#####o."}));
 }
 
 // The twelve triangles of an axis-aligned box.

@@ -234,16 +234,14 @@ TEST_F(ConnectorFastPath, PreparesDrawingsOfManyOpenFiguresExactlyAsTheDefinedSe
 }
 
 // Where every reached figure meets its parent: the parent's point at the link
-// vertex and the figure's own point at its entry vertex; for the first figure
-// its entry point.
+// vertex and the figure's own point at its entry vertex (the first figure
+// has none).
 std::vector<std::array<TPointI, 2>> Junctions(const TMDIChild& w) {
   std::vector<std::array<TPointI, 2>> out;
   for (int q = 0; q < w.FigureCount(); ++q) {
     const tfigura& f = *w.Figures[q];
     const TPointI entry = f.Points.at(f.EntryVertex);
-    if (q == w.FirstFigure)
-      out.push_back({entry, entry});
-    else if (!f.Unlinked)
+    if (q != w.FirstFigure && !f.Unlinked)
       out.push_back({w.Figures[f.LinkParent]->Points.at(f.LinkVertex), entry});
   }
   return out;
@@ -251,7 +249,9 @@ std::vector<std::array<TPointI, 2>> Junctions(const TMDIChild& w) {
 
 // A serial pass turns every figure of a prepared project into the feed
 // direction before it is written; the tree must still join the figures at
-// the same points, and the walk must still reach every figure.
+// the same points, and the walk must still reach every figure. An open first
+// figure is entered at the end the feed direction starts from, so that the
+// passes run both ways; a closed one keeps its entry.
 TEST_F(ConnectorFastPath, ReversedPreparedProjectsJoinAtTheSamePoints) {
   for (unsigned seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE(seed);
@@ -267,12 +267,29 @@ TEST_F(ConnectorFastPath, ReversedPreparedProjectsJoinAtTheSamePoints) {
       return figs;
     };
     const auto before = entered();
+    TPointI firstEntry = F(*w, w->FirstFigure).Points.at(F(*w, w->FirstFigure).EntryVertex);
     for (const int step : {1, -1, 0}) {
       SCOPED_TRACE(step);
       if (step == 0)
         w->OdwrocKierunek(-1);
       else
         w->UstawKierunek(step);
+      const tfigura& first = *w->Figures[w->FirstFigure];
+      const TPointI entry = first.Points.at(first.EntryVertex);
+      if (first.typ == 0) {
+        // Turned by a pass, entered where the pass's direction begins;
+        // reversed as a whole, entered at the same point as before.
+        if (step != 0) {
+          EXPECT_EQ(first.EntryVertex, 0);
+          const TPointI a = first.Points.front(), b = first.Points.back();
+          EXPECT_TRUE(step == 1 ? a.X <= b.X : a.X >= b.X);
+        } else {
+          EXPECT_EQ(entry, firstEntry);
+        }
+      } else {
+        EXPECT_EQ(entry, firstEntry);
+      }
+      firstEntry = entry;
       EXPECT_EQ(Junctions(*w), junctions);
       EXPECT_EQ(entered(), before);
     }

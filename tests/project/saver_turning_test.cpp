@@ -4,6 +4,7 @@
 // figures reversed for a pass come back in drawing order, also after an error.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "drawing/errors.h"
@@ -280,6 +281,139 @@ TEST_F(TurningSaver, RotaryPassesHoldBetweenThemAndTheJobEndsAtTheStartHeight) {
                             "p 200", "a 0 6000 0", "p 1", "r 0 1"};
   ASSERT_GE(shape.size(), tail.size());
   EXPECT_EQ(shape.mid(shape.size() - tail.size()), tail) << Join(shape);
+}
+
+TEST_F(TurningSaver, TurningWithoutRotationCutsEveryMoveAtTheCuttingSpeed) {
+  // A profile with four corners, eight passes, no revolutions over the
+  // drawing: a corner step makes no move and sets no speed, so every cut of
+  // every pass runs at the 1000 mm/min asked for.
+  CutFigure(w, {{0, 400}, {1000, 400}, {1000, 800}, {3000, 800}, {3000, 400}, {4000, 400}});
+  Finish(w);
+  Dlgkonfig().ilosckrokow.SetValue(8);
+  Dlgkonfig().CatDir.SetItemIndex(2);
+  JobSettings job = Job(JobTurningSpindle, 0);
+  job.il_obr_rys = 0;
+  job.RotaryStartY = 50;
+  w.Save_toczenie_wrzeciono(Path(), 0, 0, job);
+
+  int slot = 0, period = 0, cuts = 0;
+  std::vector<int> periods;
+  for (const sim::JobCommand& c : Decode(Bytes())) {
+    if (c.letter == 'f') slot = c.value;
+    if (c.letter == 'v' && c.slot == 1) {
+      period = c.value;
+      periods.push_back(c.value);
+    }
+    if (c.letter == 'a' && slot == 1) {
+      ++cuts;
+      EXPECT_EQ(period, FeedToPeriod(1000)) << "cut " << cuts;
+    }
+  }
+  EXPECT_EQ(cuts, 40);
+  // The header's working speed, then one speed after each cut.
+  EXPECT_EQ(periods, std::vector<int>(41, FeedToPeriod(1000)));
+}
+
+// Where the wire goes between and around the passes of a rotary job on the
+// spindle: the head followed from the start height, every move checked
+// against the profile. In the material (below the start height) the wire may
+// only cut along the profile or go straight in or out; a turn of the spindle
+// there is counted.
+struct RotaryTrack {
+  int dragged = 0;      // moves in the material that are neither
+  int turnsInside = 0;  // rotations with the wire in the material
+  int coldInside = 0;   // moves or turns in the material with the heating off
+  int holdsInside = 0;  // holds with the wire in the material
+  int leftHot = 0;      // moves out of the material to the start height
+};
+
+RotaryTrack TrackRotary(const std::vector<sim::JobCommand>& job,
+                        const std::vector<TPointI>& profile, double startY) {
+  const auto mu = [](std::int32_t units) { return std::int64_t(std::llround(units / 40.0 * 100)); };
+  const std::int64_t top = std::llround(startY * 100);
+  std::int64_t x = 0, y = top;
+  bool hot = false;
+  RotaryTrack t;
+  const auto onEdge = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
+      const std::int64_t ax = mu(profile[k].X), ay = mu(profile[k].Y);
+      const std::int64_t bx = mu(profile[k + 1].X), by = mu(profile[k + 1].Y);
+      if ((x0 == ax && y0 == ay && x1 == bx && y1 == by) ||
+          (x0 == bx && y0 == by && x1 == ax && y1 == ay))
+        return true;
+    }
+    return false;
+  };
+  for (const sim::JobCommand& c : job) {
+    if (c.letter == 'r') hot = c.value == 1;
+    if (c.letter == 'w' && y != top) ++t.holdsInside;
+    if (c.letter != 'a') continue;
+    const std::int64_t nx = x + c.dx, ny = y + c.dy;
+    const bool inside = y != top || ny != top;
+    if (inside) {
+      if (c.dz != 0) ++t.turnsInside;
+      if (!hot) ++t.coldInside;
+      const bool straight = c.dx == 0;
+      if (!straight && !onEdge(x, y, nx, ny)) ++t.dragged;
+      if (ny == top && hot) ++t.leftHot;
+    }
+    x = nx;
+    y = ny;
+  }
+  return t;
+}
+
+TEST_F(TurningSaver, RotaryPassesLeaveTheMaterialUnlessTheNextStartsWhereTheWireStands) {
+  // A 200 mm profile 30, 50 and 20 mm from the axis; the wire stays in the
+  // material at the end of a pass.
+  const std::vector<TPointI> profile = {{0, 1200}, {4000, 2000}, {8000, 800}};
+  struct Case {
+    const char* name;
+    int catDir;
+    int passes;
+    bool hold;
+    int figures;
+    int turnsInside;  // alignment turns where the next pass starts
+  };
+  const Case cases[] = {
+      // Every pass starts at the same end: the wire comes out, travels above
+      // the part and goes in again.
+      {"always rightwards", 0, 3, false, 1, 0},
+      {"always leftwards", 1, 3, false, 1, 0},
+      // Alternating passes start where the last one ended: the wire stays
+      // and the spindle turns it there to the next angle.
+      {"both ways", 2, 3, false, 1, 2},
+      // The hold switches the heating off: the wire comes out first.
+      {"both ways with a hold", 2, 3, true, 1, 0},
+      // Two figures of one pass each: the second starts elsewhere.
+      {"two figures", 0, 1, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild fresh;
+    for (int f = 0; f < c.figures; ++f) {
+      tfigura& fig = CutFigure(fresh, {{0, 1200}, {4000, 2000}, {8000, 800}});
+      fig.AxisWidth = 8000;
+    }
+    Finish(fresh);
+    Dlgkonfig().ilosckrokow.SetValue(c.passes);
+    Dlgkonfig().CatDir.SetItemIndex(c.catDir);
+    JobSettings job = Job(JobRotarySpindle, 1);
+    job.Ywrzeciona = 0;
+    job.RotaryStartY = 80;
+    job.rgAlgorytmObrotowego = 1;
+    job.il_obr_rys = 0;
+    job.Wstrzymaj = c.hold;
+    fresh.Save_ciecie_obrotowe(Path(), 0, fresh.FigureCount() - 1, job);
+    const RotaryTrack t = TrackRotary(Decode(Bytes()), profile, job.RotaryStartY);
+    EXPECT_EQ(t.dragged, 0);
+    EXPECT_EQ(t.turnsInside, c.turnsInside);
+    EXPECT_EQ(t.coldInside, 0);
+    EXPECT_EQ(t.holdsInside, 0);
+    // Out between the passes that do not join, and once at the end.
+    const int joins = c.catDir == 2 && !c.hold ? c.passes - 1 : 0;
+    EXPECT_EQ(t.leftHot, c.passes * c.figures - joins);
+  }
 }
 
 TEST_F(TurningSaver, StatusLineAndAFailedSaveRestoreEverything) {
