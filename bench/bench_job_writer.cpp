@@ -1,5 +1,5 @@
-// Writing a plain-cutting job of 300,000 moves (about 4 MiB) through the job
-// writer, file included.
+// Writing a plain-cutting job of 250,000 moves (about 3.5 MiB, below the 4 MiB a
+// job may hold) through the job writer, file included.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -53,7 +53,7 @@ void BM_WriteJob(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["file_MiB"] = static_cast<double>(bytes) / (1 << 20);
 }
-BENCHMARK(BM_WriteJob)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJob)->Arg(250000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
