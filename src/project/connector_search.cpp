@@ -318,9 +318,32 @@ bool TConnectorSearch::BestClearPair(Variant v, std::int32_t K, std::int32_t T, 
   return false;
 }
 
+bool TConnectorSearch::ScoresMayOverflow() {
+  if (overflowKnown_) return mayOverflow_;
+  std::int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+  for (const auto& f : w_.Figures)
+    for (const TPointI& p : f->Points) {
+      x0 = std::min<std::int64_t>(x0, p.X);
+      y0 = std::min<std::int64_t>(y0, p.Y);
+      x1 = std::max<std::int64_t>(x1, p.X);
+      y1 = std::max<std::int64_t>(y1, p.Y);
+    }
+  if (x1 >= x0) {
+    // The largest squared distance (points shifted by up to 3 units) times
+    // the largest factor a score puts on it: two weights of 10.
+    const __int128 sx = __int128(x1 - x0) + 6, sy = __int128(y1 - y0) + 6;
+    mayOverflow_ = (sx * sx + sy * sy) * 100 > __int128(kNoScore);
+  }
+  overflowKnown_ = true;
+  return mayOverflow_;
+}
+
 bool TConnectorSearch::Run(Variant v, std::int32_t P) {
   if (aborted_) return false;
-  const bool cached = !(reference_ || v == Variant::Single);
+  // The faster path scores only the pairs that can still win. On a drawing
+  // so large that a score may leave 64 bits, every pair is scored as the
+  // search is defined, so the overflow error comes wherever it would.
+  const bool cached = !(reference_ || v == Variant::Single) && !ScoresMayOverflow();
   bool considered = false;
   for (;;) {
     Choice best{kNoScore};
@@ -571,24 +594,34 @@ std::int64_t TConnectorSearch::LowerBound(Variant v, std::int32_t K, std::int32_
     gx = std::max<std::int64_t>(0, gx - 3);
     gy = std::max<std::int64_t>(0, gy - 3);
   }
-  constexpr std::int64_t kSafe = std::int64_t{1} << 30;
-  if (gx >= kSafe || gy >= kSafe) return 0;
-  const std::int64_t sq = gx * gx + gy * gy;  // below 2^61
+  return ScoreBound(v, gx, gy, k.minWeight, t.minWeight);
+}
+
+std::int64_t TConnectorSearch::ScoreBound(Variant v, std::int64_t gx, std::int64_t gy,
+                                          std::int64_t wK, std::int64_t wT) {
+  // Gaps stay below 2^34, so the products fit 128 bits.
+  const __int128 sq = __int128(gx) * gx + __int128(gy) * gy;
+  __int128 b = 0;
   switch (v) {
     case Variant::Few:
     case Variant::Unordered:
       // Each end's weight w applies as * w div 10 (factor 1 off the candidates).
-      return (sq * k.minWeight / 10) * t.minWeight / 10;
-    case Variant::Many:
-      return sq >> 2;
-    case Variant::Ordered: {
-      const __int128 b = __int128(sq) * k.minWeight * t.minWeight;
-      return b >= __int128(kNoScore) ? 0 : static_cast<std::int64_t>(b);
-    }
-    case Variant::Single:
+      if (wK < 1 || wT < 1) return 0;
+      b = (sq * wK / 10) * wT / 10;
       break;
+    case Variant::Many:
+      b = sq >> 2;
+      break;
+    case Variant::Ordered:
+      if (wK < 1 || wT < 1) return 0;
+      b = sq * wK * wT;
+      break;
+    case Variant::Single:
+      return 0;
   }
-  return 0;
+  // Past 64 bits every score of such a pair overflows: its scoring, which
+  // comes first, raises the error.
+  return b > __int128(kNoScore) ? 0 : static_cast<std::int64_t>(b);
 }
 
 void TConnectorSearch::ForgetParent() {
@@ -719,27 +752,7 @@ std::int64_t TConnectorSearch::NodeBound(Variant v, std::int32_t T,
     gx = std::max<std::int64_t>(0, gx - 3);
     gy = std::max<std::int64_t>(0, gy - 3);
   }
-  // Gaps stay below 2^34, so the products fit 128 bits.
-  const __int128 sq = __int128(gx) * gx + __int128(gy) * gy;
-  __int128 b = 0;
-  switch (v) {
-    case Variant::Few:
-    case Variant::Unordered:
-      // Each end's weight w applies as * w div 10 (factor 1 off the candidates).
-      if (node.minWeight < 1 || t.minWeight < 1) return 0;
-      b = (sq * node.minWeight / 10) * t.minWeight / 10;
-      break;
-    case Variant::Many:
-      b = sq >> 2;
-      break;
-    case Variant::Ordered:
-      if (node.minWeight < 1 || t.minWeight < 1) return 0;
-      b = sq * node.minWeight * t.minWeight;
-      break;
-    case Variant::Single:
-      return 0;
-  }
-  return b >= __int128(kNoScore) ? kNoScore : static_cast<std::int64_t>(b);
+  return ScoreBound(v, gx, gy, node.minWeight, t.minWeight);
 }
 
 std::int32_t TConnectorSearch::BuildRoot(Session& s, Variant v, std::int32_t P, bool closed) {
@@ -1032,8 +1045,7 @@ std::int32_t TConnectorSearch::ConnectorCrossesFigure(std::int32_t K, std::int32
 }
 
 bool TConnectorSearch::CutCrossesOwnEdge(std::int32_t K, std::int32_t i, std::int32_t T,
-                                         std::int32_t j, std::int32_t fig,
-                                         std::int32_t e) const {
+                                         std::int32_t j, std::int32_t fig, std::int32_t e) const {
   // The same edges as ConnectorCrossesFigure tests: not the two at the cut's
   // own end, and the closing edge only of a closed figure.
   const tfigura& f = *w_.Figures[fig];

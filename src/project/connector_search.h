@@ -251,6 +251,13 @@ class TConnectorSearch {
   Bound BoundOf(std::int32_t q) const;
   // No vertex pair of K and T scores below this (0 when not known).
   std::int64_t LowerBound(Variant v, std::int32_t K, std::int32_t T) const;
+  // The least score of the variant over gaps gx, gy between two boxes whose
+  // vertices put at least factors wK and wT on a score; 0 when not known or
+  // when every such score would overflow (the scoring then raises the error).
+  static std::int64_t ScoreBound(Variant v, std::int64_t gx, std::int64_t gy, std::int64_t wK,
+                                 std::int64_t wT);
+  // The drawing is so large that a score may leave 64 bits.
+  bool ScoresMayOverflow();
   // Nearest clear vertex pair of K and T closer than `limit` (squared).
   bool NearestClearPair(std::int32_t K, std::int32_t T, std::int64_t limit, Leftover& out) const;
 
@@ -284,6 +291,7 @@ class TConnectorSearch {
   bool childListsBuilt_ = false;
   // Bounds of the figures present when first needed.
   std::vector<Bound> bounds_;
+  bool overflowKnown_ = false, mayOverflow_ = false;
   // Figures this search reached, in order: the children of its connectors.
   std::vector<std::int32_t> linked_;
 };

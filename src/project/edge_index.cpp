@@ -7,6 +7,7 @@
 #include <new>
 
 #include "drawing/figury.h"
+#include "drawing/matma.h"
 #include "project/bucket_table.h"
 #include "project/okno_plt.h"
 
@@ -14,13 +15,9 @@ namespace vm {
 
 namespace {
 
-using i128 = __int128;
+using i128 = Wide;
 
-// Twice the signed area of (a, b, p): positive when p lies left of a -> b.
-i128 Orient(TPointI a, TPointI b, TPointI p) {
-  return i128(std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) -
-         i128(std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
-}
+i128 Orient(TPointI a, TPointI b, TPointI p) { return Orient2(a, b, p); }
 
 std::int64_t Chebyshev(TPointI a, TPointI b) {
   return std::max(std::llabs(std::int64_t{a.X} - b.X), std::llabs(std::int64_t{a.Y} - b.Y));

@@ -1,0 +1,179 @@
+// Plain-cutting jobs of drawings where the connector search went astray,
+// written, decoded and laid over their drawings: a hole reached from the
+// plate's nearest corner, a lead-in deep inside nested parts, connectors that
+// would run along a drawn edge, and figures too far apart for the scores.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cmath>
+#include <random>
+
+#include "ciecie_fixture.h"
+#include "drawing/errors.h"
+#include "drawing/matma.h"
+#include "job_check.h"
+#include "project/ciecie.h"
+#include "saver_fixture.h"
+#include "shell/interfejs.h"
+#include "shell/konfig.h"
+#include "shell/message_recorder.h"
+#include "support/test_support.h"
+
+namespace vm {
+namespace {
+
+using test::F;
+using test::JobProblems;
+using test::MakeProject;
+using test::Polyline;
+using test::Rect;
+
+constexpr int mm = 40;
+
+class PlainCutJobs : public test::SaverTest {
+ protected:
+  void SetUp() override {
+    SaverTest::SetUp();
+    ASSERT_TRUE(InstallLanguageFile(QCoreApplication::applicationDirPath() + "/Velmarosta_US.xml"));
+  }
+  void TearDown() override {
+    InstallInterfejs(nullptr);
+    SaverTest::TearDown();
+  }
+
+  QByteArray WriteJob(TMDIChild& w, int mode) {
+    QFile::remove(Path());
+    w.CutFrame = true;
+    w.save_ciecie(Path(), 0, 0, w.FigureCount() - 1,
+                  Job(mode == 3 ? JobSerialCutting : JobPlainCutting, mode));
+    return Bytes();
+  }
+
+  // Length of the wire's travel in the job, mm.
+  static double TravelMm(const QByteArray& job) {
+    double sum = 0;
+    for (const sim::JobCommand& c : Moves(job)) sum += std::hypot(double(c.dx), double(c.dy));
+    return sum / 100.0;
+  }
+
+  static std::vector<const tfigura*> Connectors(const TMDIChild& w) {
+    std::vector<const tfigura*> out;
+    for (const auto& f : w.Figures)
+      if (f->Kind == 3 && f->Points.size() == 2 && f->LinkParent >= 0) out.push_back(f.get());
+    return out;
+  }
+};
+
+TEST_F(PlainCutJobs, HoleNearThePlatesCornerIsReachedFromThatCorner) {
+  // A 400 x 200 mm plate drawn clockwise with a 5 mm hole near its lower-left
+  // corner, read from the plot file.
+  ResetProjectHooks();
+  InstallPlainCutting();
+  Dlgkonfig().Mode.SetItemIndex(2);
+  Dlgkonfig().AddFrame.SetChecked(false);
+  TMDIChild w;
+  w.FileType = 1;
+  {
+    ScopedMessageRecorder messages;
+    ASSERT_TRUE(w.Load(test::DataPath("plaincut/plate_with_hole.plt")));
+    EXPECT_TRUE(messages.requests.isEmpty()) << messages.lastText().toStdString();
+  }
+  const QByteArray job = WriteJob(w, 2);
+  const QStringList problems = JobProblems(w, job);
+  EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+  const auto conns = Connectors(w);
+  ASSERT_EQ(conns.size(), 1u);
+  // From the plate's corner (6600, 32223) to the hole's (7746, 32914).
+  EXPECT_EQ(conns[0]->Points[0], (TPointI{6600, 32223}));
+  EXPECT_EQ(conns[0]->Points[1], (TPointI{7746, 32914}));
+  EXPECT_NEAR(Distance(conns[0]->Points[0], conns[0]->Points[1]) / mm, 33.46, 0.01);
+  // Plate 1200 mm, hole 20 mm, the connector there and back.
+  EXPECT_NEAR(TravelMm(job), 1286.9, 0.1);
+}
+
+TEST_F(PlainCutJobs, RandomPlatesReachTheirHoleAtItsNearestCorner) {
+  std::mt19937 rng(26);
+  auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int n = 0; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    const int x0 = uni(0, 20000), y0 = uni(0, 20000);
+    const int wdt = uni(200, 500) * mm, hgt = uni(100, 300) * mm;
+    Polyline plate = Rect(x0, y0, x0 + wdt, y0 + hgt);
+    if (uni(0, 1)) std::reverse(plate.begin(), plate.end());  // clockwise
+    // A hole of 3 to 8 mm, 10 to 40 mm in from a random corner.
+    const int side = uni(3, 8) * mm;
+    const int cx = uni(0, 1), cy = uni(0, 1);
+    const int dx = uni(10 * mm, 40 * mm), dy = uni(10 * mm, 40 * mm);
+    const int hx = cx ? x0 + wdt - dx - side : x0 + dx;
+    const int hy = cy ? y0 + hgt - dy - side : y0 + dy;
+    Polyline hole = Rect(hx, hy, hx + side, hy + side);
+    if (uni(0, 1)) std::reverse(hole.begin(), hole.end());
+    auto w = MakeProject({plate, hole});
+    const TPlainCutResult r = PrepareCiecie(*w, test::Env(2, false));
+    ASSERT_TRUE(r.UnreachedFigures.empty());
+    const QStringList problems = JobProblems(*w, WriteJob(*w, 2));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    // The plate, a frame of five points round everything, is cut first from
+    // its lower-left corner, and the hole is joined to that corner at its own
+    // nearest corner: a cut that meets the plate and the hole only there.
+    ASSERT_EQ(w->FirstFigure, 0);
+    const TPointI corner{x0, y0};
+    double nearest = 1e18;
+    for (const TPointI& q : hole) nearest = std::min(nearest, Distance(corner, q));
+    const auto conns = Connectors(*w);
+    ASSERT_EQ(conns.size(), 1u);
+    EXPECT_EQ(conns[0]->Points[0], corner);
+    EXPECT_DOUBLE_EQ(Distance(conns[0]->Points[0], conns[0]->Points[1]), nearest)
+        << testing::PrintToString(conns[0]->Points[1]) << " hole " << hx << "," << hy;
+  }
+}
+
+TEST_F(PlainCutJobs, FiguresTooFarApartForTheScoresRaiseTheOverflowError) {
+  // Four small figures at the corners of a square of 1e9 units: the score of
+  // a diagonal pair leaves 64 bits. The search that scores only the pairs
+  // that can still win raises the overflow error as the full search does,
+  // and where no score overflows both give the same cutting path.
+  constexpr int G = 1'000'000'000;
+  auto small = [](int x, int y, bool closed) {
+    return closed ? Rect(x, y, x + 10, y + 10) : Polyline{{x, y}, {x + 10, y + 4}};
+  };
+  struct Layout {
+    int spread;
+    bool closed;
+    bool overflows;
+  };
+  for (const Layout l : {Layout{G, false, true}, Layout{G, true, true}, Layout{G / 2, false, false},
+                         Layout{100'000'000, true, false}}) {
+    SCOPED_TRACE(testing::Message() << l.spread << (l.closed ? " closed" : " open"));
+    const std::vector<Polyline> drawing = {small(0, 0, l.closed), small(l.spread, 0, l.closed),
+                                           small(0, l.spread, l.closed),
+                                           small(l.spread, l.spread, l.closed)};
+    for (const int mode : {2, 3}) {
+      SCOPED_TRACE(mode);
+      std::vector<std::unique_ptr<TMDIChild>> done;
+      for (const bool reference : {true, false}) {
+        auto w = MakeProject(drawing);
+        TPlainCutEnv env = test::Env(mode, false);
+        env.ReferenceSearch = reference;
+        bool raised = false;
+        try {
+          PrepareCiecie(*w, env);
+        } catch (const OverflowError&) {
+          raised = true;
+        }
+        EXPECT_EQ(raised, l.overflows) << reference;
+        if (!raised) done.push_back(std::move(w));
+      }
+      if (done.size() != 2) continue;
+      ASSERT_EQ(done[0]->FigureCount(), done[1]->FigureCount());
+      for (int q = 0; q < done[0]->FigureCount(); ++q) {
+        EXPECT_EQ(F(*done[0], q).Points, F(*done[1], q).Points) << q;
+        EXPECT_EQ(F(*done[0], q).LinkParent, F(*done[1], q).LinkParent) << q;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vm
