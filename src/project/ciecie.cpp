@@ -843,6 +843,7 @@ bool TCiecie::Connect() {
     ShowReady();
     if (Poll()) return false;
   }
+  if (search_.Aborted()) return false;
   w_.ConnectorsDone = true;
   return true;
 }

@@ -59,8 +59,11 @@ class TConnectorSearch {
   // Joins one unreached figure, of any depth and nesting, to the nearest
   // reached drawn figure (or the first figure) by a connector that crosses
   // no drawn figure: the last resort for figures the searches above cannot
-  // join. False when no unreached figure has such a connector.
+  // join. False when no unreached figure has such a connector, when the
+  // operator stopped the search, or when this last resort has spent its work
+  // for the preparation (kClearBudget): what is left stays unreached.
   bool FindConnectorClear();
+  static constexpr std::int64_t kClearBudget = 400'000'000;
 
   // Gives every figure its 22 nearest figures by centre distance, figures
   // deeper than the figure itself and its own nested figures coming last.
@@ -222,7 +225,8 @@ class TConnectorSearch {
   bool ChildOk(Variant v, std::int32_t K, std::int32_t P) const;
   bool TargetOk(Variant v, std::int32_t K, std::int32_t T, std::int32_t P) const;
   // Calls fn(i, j, score) for every vertex pair the variant tries for K and
-  // T, in scan order.
+  // T, in scan order; asks the operator between rows of many pairs and ends
+  // early once stopped (aborted_).
   template <typename Fn>
   void ForPairs(Variant v, std::int32_t K, std::int32_t T, std::int32_t e, Fn&& fn) const;
   // Best vertex pair of one figure pair; false when no vertex pair is scored.
@@ -237,12 +241,31 @@ class TConnectorSearch {
   // The variant's choice for a figure pair: the best vertex pair, or the best
   // clear one once the best turned out to cross another figure.
   bool PairChoice(Variant v, std::int32_t K, std::int32_t T, std::int32_t e, Choice& out) const;
-  // The cut from K's point i to T's point j crosses neither K nor T (as the
-  // crossing walk tests) nor any other drawn figure.
-  bool CutClear(std::int32_t K, std::int32_t i, std::int32_t T, std::int32_t j) const;
+  // The cut from K's point i to T's point j meets K or T away from its ends
+  // (beyond the contact tolerance): running along an edge at its own end, or
+  // passing a vertex.
+  bool CutMeetsJoined(std::int32_t K, std::int32_t i, std::int32_t T, std::int32_t j) const;
   // The best vertex pair of the variant for K and T, in score order, whose
   // cut is clear; false when there is none.
   bool BestClearPair(Variant v, std::int32_t K, std::int32_t T, std::int32_t e, Choice& out) const;
+  struct ScoredPair {
+    std::int64_t score;
+    std::int32_t i, j;
+  };
+  // The first of the vertex pairs of K and T, in order of score and then of
+  // i and j, whose cut is clear; null when none is, when `budget` edge tests
+  // are spent, or when the operator stopped the search. Reorders `pairs`.
+  const ScoredPair* FirstClearPair(std::int32_t K, std::int32_t T, std::vector<ScoredPair>& pairs,
+                                   std::int64_t budget) const;
+  // Counts work done; the operator is asked every kPollEvery units. True once
+  // the operator stopped the search.
+  bool Spend(std::int64_t units) const;
+  static constexpr std::int64_t kPollEvery = 1'000'000;
+  // Edge tests one search for a clear cut between two figures may spend,
+  // and all such searches of one preparation together; past either the
+  // pair is given up like one without a clear cut.
+  static constexpr std::int64_t kClearEdgeTests = 50'000'000;
+  static constexpr std::int64_t kClearWorkBudget = 60'000'000;
   static std::uint64_t PairKey(Variant v, std::int32_t K, std::int32_t T);
   // Given up: every cut of the pair crosses one of the two, or every cut the
   // variant tries crosses another drawn figure.
@@ -282,6 +305,10 @@ class TConnectorSearch {
   bool reference_ = false;
   std::function<bool()> abortProbe_;
   mutable bool aborted_ = false;
+  mutable std::int64_t work_ = 0, nextPoll_ = kPollEvery;
+  std::int64_t clearSpent_ = 0;         // work of the last resort search so far
+  mutable std::int64_t clearWork_ = 0;  // edge tests of the searches for clear cuts
+  bool FindConnectorClearOnce();
   std::map<std::pair<int, std::int32_t>, Session> sessions_;
   // Figures by NestParent, the open ones among them, and all open figures,
   // as the search starts.

@@ -280,14 +280,18 @@ bool TEdgeIndex::CutMeetsEdge(TPointI a, TPointI b, std::int32_t edge) const {
 
 std::int32_t TEdgeIndex::FirstCrossedEdge(TPointI a, TPointI b, std::int32_t skip1,
                                           std::int32_t skip2) const {
+  lastCost_ = 0;
   if (edgeCount_ == 0 || a == b) return -1;
   if (++query_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
     query_ = 1;
   }
   std::int32_t found = -1;
+  std::int64_t cost = 0;
   ForCells(a, b, [&](std::int64_t c) {
+    ++cost;
     if (found >= 0) return;
+    cost += cellStart_[c + 1] - cellStart_[c];
     for (std::int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
       const EdgeRef r = cellEdges_[static_cast<std::size_t>(k)];
       if (r.figure == skip1 || r.figure == skip2) continue;
@@ -300,6 +304,7 @@ std::int32_t TEdgeIndex::FirstCrossedEdge(TPointI a, TPointI b, std::int32_t ski
       }
     }
   });
+  lastCost_ = cost;
   return found;
 }
 

@@ -14,6 +14,7 @@
 #include "drawing/matma.h"
 #include "job_check.h"
 #include "project/ciecie.h"
+#include "project/edge_index.h"
 #include "saver_fixture.h"
 #include "shell/interfejs.h"
 #include "shell/konfig.h"
@@ -172,6 +173,76 @@ TEST_F(PlainCutJobs, FiguresTooFarApartForTheScoresRaiseTheOverflowError) {
         EXPECT_EQ(F(*done[0], q).LinkParent, F(*done[1], q).LinkParent) << q;
       }
     }
+  }
+}
+
+TEST_F(PlainCutJobs, AConnectorDoesNotRunAlongTheEdgeAtItsEnd) {
+  // A plate with a point in the middle of its upper edge, and above it a
+  // round part of 403 points ending below in a spike whose tip is a vertical
+  // edge of 20 units (0.5 mm) pointing at that point. The part is tried on
+  // every second vertex: the spike's upper end is its nearest, and the cut
+  // straight down from it runs along the tip's edge before it leaves the
+  // part.
+  const Polyline plate = {{0, 0}, {1000, 0}, {1000, 1000}, {500, 1000}, {0, 1000}, {0, 0}};
+  Polyline part;
+  const int m = 400;
+  for (int k = 0; k < m; ++k) {
+    const double a = -3.141592653589793 / 2 + 0.02 + k * (2 * 3.141592653589793 - 0.04) / (m - 1);
+    part.push_back(
+        {500 + int(std::lround(1000 * std::cos(a))), 2500 + int(std::lround(1000 * std::sin(a)))});
+  }
+  part.front() = {520, 1500};
+  part.back() = {400, 1450};  // the spike's upper end is a corner
+  part.push_back({500, 1400});
+  part.push_back({500, 1380});
+  part.push_back(part.front());
+  const std::vector<Polyline> drawing = {plate, part};
+  const TPointI spike{500, 1400}, tip{500, 1380};
+  // The connector between the plate and the part.
+  auto connector = [](const TMDIChild& w) -> const tfigura* {
+    const tfigura* found = nullptr;
+    for (const tfigura* c : Connectors(w))
+      if (c->LinkParent == 0 || c->LinkParent == 1) {
+        EXPECT_EQ(found, nullptr);
+        found = c;
+      }
+    return found;
+  };
+
+  {
+    // Tested only by the crossing rules, the cut from the spike's upper end
+    // down to the plate is taken.
+    auto w = MakeProject(drawing);
+    TPlainCutEnv env = test::Env(2, false);
+    env.KeepCrossingConnectors = true;
+    PrepareCiecie(*w, env);
+    const tfigura* c = connector(*w);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Points[0], (TPointI{500, 1000}));
+    EXPECT_EQ(c->Points[1], spike);
+    const QStringList problems = JobProblems(*w, WriteJob(*w, 2));
+    EXPECT_TRUE(problems.join("\n").contains("passes through figure 1"))
+        << problems.join("\n").toStdString();
+  }
+  for (const int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    auto w = MakeProject(drawing);
+    const TPlainCutResult r = PrepareCiecie(*w, test::Env(mode, false));
+    EXPECT_TRUE(r.UnreachedFigures.empty());
+    const tfigura* c = connector(*w);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->Points[0] == (TPointI{500, 1000}) && c->Points[1] == spike);
+    // Every edge of both figures meets the connector only near its ends.
+    for (const int q : {0, 1}) {
+      const auto& p = F(*w, q).Points;
+      for (std::size_t k = 0; k + 1 < p.size(); ++k)
+        EXPECT_FALSE(
+            CutMeetsSegment(c->Points[0], c->Points[1], p[k], p[k + 1], TEdgeIndex::kContact))
+            << q << " " << k;
+    }
+    const QStringList problems = JobProblems(*w, WriteJob(*w, mode));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    EXPECT_EQ(tip, F(*w, 1).Points[401]);
   }
 }
 
