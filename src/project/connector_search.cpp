@@ -246,15 +246,20 @@ bool TConnectorSearch::CutMeetsJoined(std::int32_t K, std::int32_t i, std::int32
   // The crossing test of the two figures leaves out the edges at the cut's
   // own ends and a vertical cut that passes a vertex: here a cut must meet
   // them only within the contact tolerance of its ends, as any other figure.
+  // A cut that is a drawn edge itself (the two figures meet at its end)
+  // cuts only what the drawing shows.
   const TPointI a = w_.Figures[K]->Points.at(i), b = w_.Figures[T]->Points.at(j);
-  for (const std::int32_t q : {K, T}) {
-    const auto& p = w_.Figures[q]->Points;
+  auto meets = [&](TPointI p, TPointI q) {
+    if ((p == a && q == b) || (p == b && q == a)) return false;
+    return CutMeetsSegment(a, b, p, q, TEdgeIndex::kContact);
+  };
+  for (const std::int32_t f : {K, T}) {
+    const auto& p = w_.Figures[f]->Points;
     const auto n = p.size();
-    if (n == 1 && CutMeetsSegment(a, b, p[0], p[0], TEdgeIndex::kContact)) return true;
+    if (n == 1 && meets(p[0], p[0])) return true;
     for (std::size_t k = 0; k + 1 < n; ++k)
-      if (CutMeetsSegment(a, b, p[k], p[k + 1], TEdgeIndex::kContact)) return true;
-    if (Closed(*w_.Figures[q]) && n > 2 && p.back() != p.front() &&
-        CutMeetsSegment(a, b, p.back(), p.front(), TEdgeIndex::kContact))
+      if (meets(p[k], p[k + 1])) return true;
+    if (Closed(*w_.Figures[f]) && n > 2 && p.back() != p.front() && meets(p.back(), p.front()))
       return true;
   }
   return false;
@@ -536,9 +541,12 @@ bool TConnectorSearch::FindConnectorClearOnce() {
   // nearest first.
   std::vector<std::int32_t> open;
   std::int64_t nearest = kNoScore;
+  // The figures to join: every drawn figure the path does not reach, also
+  // one joined to a figure that is not reached itself (a part joined to its
+  // plate before the plate was reached): joined, its group hangs on it.
   for (std::int32_t K = 0; K < n; ++K) {
     const tfigura& k = *w_.Figures[K];
-    if (!k.Unlinked || k.Points.empty()) continue;
+    if (reached[K] || k.Kind != 0 || k.Points.empty()) continue;
     Leftover& L = leftover_[K];
     const Bound kb = boxOf(K);
     for (std::size_t t = std::max(before, L.done); t < count; ++t)
@@ -578,13 +586,59 @@ bool TConnectorSearch::FindConnectorClearOnce() {
   std::int32_t bestK = -1;
   for (std::int32_t K = 0; K < n; ++K) {
     const tfigura& k = *w_.Figures[K];
-    if (!k.Unlinked || k.Points.empty() || !leftover_[K].valid) continue;
+    if (reached[K] || k.Kind != 0 || k.Points.empty() || !leftover_[K].valid) continue;
     if (bestK < 0 || leftover_[K].sq < leftover_[bestK].sq) bestK = K;
   }
   if (bestK < 0) return false;
   const Leftover& b = leftover_[bestK];
+  if (!w_.Figures[bestK]->Unlinked) HangGroupOn(bestK);
   AddConnector(Variant::Unordered, -1, Choice{b.sq, bestK, b.T, b.i, b.j});
   return true;
+}
+
+void TConnectorSearch::HangGroupOn(std::int32_t K) {
+  // Every link from K up to the group's first figure (the one still flagged)
+  // is turned round: each figure on the way hangs on the one below it, at
+  // the vertex where it was left before; a connector on the way is turned
+  // end for end, so it still starts at its parent and its child enters at
+  // its end point.
+  // For the next figure up: the vertex of the figure below where it now
+  // hangs (enteredAt), and its own vertex where it is now entered (leftAt,
+  // where the path used to leave it).
+  std::int32_t below = K;
+  tfigura& k = *w_.Figures[K];
+  std::int32_t leftAt = k.LinkVertex, enteredAt = k.EntryVertex, at = k.LinkParent;
+  k.LinkParent = -1;
+  k.LinkVertex = -1;
+  for (std::int32_t steps = 0; at >= 0 && at < w_.FigureCount() && steps < w_.FigureCount();
+       ++steps) {
+    tfigura& f = *w_.Figures[at];
+    const std::int32_t next = f.LinkParent, nextLeft = f.LinkVertex, nextEntered = f.EntryVertex;
+    const bool top = f.Unlinked;
+    if (f.Kind == 3 && f.Points.size() == 2 && leftAt == 1) {
+      // The connector now runs from the figure below to the one above.
+      std::swap(f.Points[0], f.Points[1]);
+      f.LinkParent = below;
+      f.LinkVertex = enteredAt;
+      f.EntryVertex = 0;
+      f.Unlinked = false;
+      // The figure above hangs on the connector's new end point, entered at
+      // the vertex the connector used to leave it from.
+      below = at;
+      enteredAt = 1;
+      leftAt = nextLeft;
+    } else {
+      f.LinkParent = below;
+      f.LinkVertex = enteredAt;
+      f.EntryVertex = leftAt;
+      f.Unlinked = false;
+      below = at;
+      enteredAt = nextEntered;
+      leftAt = nextLeft;
+    }
+    if (top) break;
+    at = next;
+  }
 }
 
 bool TConnectorSearch::RunReference(Variant v, std::int32_t P, Choice& best) {

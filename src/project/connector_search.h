@@ -309,6 +309,9 @@ class TConnectorSearch {
   std::int64_t clearSpent_ = 0;         // work of the last resort search so far
   mutable std::int64_t clearWork_ = 0;  // edge tests of the searches for clear cuts
   bool FindConnectorClearOnce();
+  // K is joined to a group of figures the path does not reach: the group is
+  // made to hang on K instead, so joining K reaches all of it.
+  void HangGroupOn(std::int32_t K);
   std::map<std::pair<int, std::int32_t>, Session> sessions_;
   // Figures by NestParent, the open ones among them, and all open figures,
   // as the search starts.

@@ -246,5 +246,87 @@ TEST_F(PlainCutJobs, AConnectorDoesNotRunAlongTheEdgeAtItsEnd) {
   }
 }
 
+TEST_F(PlainCutJobs, ALeadInDeepInsideNestedPartsReachesEveryFigure) {
+  // A plate (drawn with a point in the middle of its lower edge), a part in
+  // it with a slot, a 2.5 mm line from the slot's corner into the slot, and
+  // a row of parts with holes beside it in the plate. The line is the lead-in;
+  // the part is joined to the plate before the plate itself is reached, and
+  // only the part can lead to the plate.
+  const Polyline plate = {{0, 0},        {200 * mm, 0}, {400 * mm, 0}, {400 * mm, 200 * mm},
+                          {0, 200 * mm}, {0, 0}};
+  const Polyline part = {{20 * mm, 20 * mm},   {60 * mm, 20 * mm},  {100 * mm, 20 * mm},
+                         {100 * mm, 180 * mm}, {20 * mm, 180 * mm}, {20 * mm, 20 * mm}};
+  const Polyline slot = Rect(40 * mm, 60 * mm, 80 * mm, 140 * mm);
+  const Polyline line = {{40 * mm, 60 * mm}, {40 * mm + 71, 60 * mm + 71}};  // 2.5 mm
+  std::vector<Polyline> drawing = {plate, part, slot, line};
+  for (int k = 0; k < 8; ++k) {
+    const int x = 130 * mm + (k % 4) * 65 * mm, y = 30 * mm + (k / 4) * 90 * mm;
+    drawing.push_back(Rect(x, y, x + 40 * mm, y + 60 * mm));
+    drawing.push_back(Rect(x + 10 * mm, y + 10 * mm, x + 30 * mm, y + 30 * mm));
+  }
+  for (const int mode : {2, 3}) {
+    for (const bool addFrame : {false, true}) {
+      SCOPED_TRACE(testing::Message() << mode << (addFrame ? " frame" : ""));
+      auto w = MakeProject(drawing);
+      const TPlainCutResult r = PrepareCiecie(*w, test::Env(mode, addFrame));
+      EXPECT_EQ(w->FirstFigure, 3);
+      EXPECT_TRUE(r.UnreachedFigures.empty()) << FigureNumbers(r.UnreachedFigures).toStdString();
+      test::ExpectSoundTree(*w);
+      test::ExpectConnectorsMeetTheirEnds(*w);
+      const QStringList problems = JobProblems(*w, WriteJob(*w, mode));
+      EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    }
+  }
+}
+
+TEST_F(PlainCutJobs, EveryOperatorPollOfACagedDrawingStopsThePreparation) {
+  // Letters in a plate, and letters caged by four lines crossing like "#"
+  // round them: no cut reaches the caged letters, and the searches try every
+  // pair before they give up. A stop seen at any of the operator polls ends
+  // the preparation there, with no further poll.
+  auto ring = [](int cx, int cy, int r, int n) {
+    Polyline p;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * 3.141592653589793 * k / n;
+      p.push_back({cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a)))});
+    }
+    p.push_back(p.front());
+    return p;
+  };
+  std::vector<Polyline> drawing = {
+      {{0, 0}, {5000, 0}, {10000, 0}, {10000, 5000}, {0, 5000}, {0, 0}}};
+  const int cage = 12000;
+  for (int k = 0; k < 12; ++k) {
+    const int cx = 1200 + (k % 6) * 1500, cy = 1500 + (k / 6) * 2000;
+    drawing.push_back(ring(cx, cy, 500, 40));
+    drawing.push_back(ring(cx + cage, cy, 500, 40));
+  }
+  for (const Polyline& l : std::vector<Polyline>{{{cage - 800, 0}, {cage + 10800, 0}},
+                                                 {{cage + 10000, -800}, {cage + 10000, 5800}},
+                                                 {{cage + 10800, 5000}, {cage - 800, 5000}},
+                                                 {{cage, 5800}, {cage, -800}}})
+    drawing.push_back(l);
+  int total = 0;
+  {
+    auto w = MakeProject(drawing);
+    TPlainCutEnv env = test::Env(2, false);
+    env.Aborted = [&] { return ++total < 0; };
+    const TPlainCutResult r = PrepareCiecie(*w, env);
+    EXPECT_FALSE(r.Aborted);
+    EXPECT_EQ(r.UnreachedFigures.size(), 12u);
+  }
+  ASSERT_GT(total, 3);
+  for (const int stopAt : {1, total / 3, 2 * total / 3, total}) {
+    SCOPED_TRACE(stopAt);
+    auto w = MakeProject(drawing);
+    TPlainCutEnv env = test::Env(2, false);
+    int polls = 0;
+    env.Aborted = [&] { return ++polls >= stopAt; };
+    const TPlainCutResult r = PrepareCiecie(*w, env);
+    EXPECT_TRUE(r.Aborted);
+    EXPECT_EQ(polls, stopAt);
+  }
+}
+
 }  // namespace
 }  // namespace vm
