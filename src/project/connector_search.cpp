@@ -495,13 +495,6 @@ bool TConnectorSearch::NearestClearPair(std::int32_t K, std::int32_t T, std::int
 
 bool TConnectorSearch::FindConnectorClear() {
   if (aborted_) return false;
-  const std::int64_t workBefore = work_;
-  const bool joined = FindConnectorClearOnce();
-  clearSpent_ += work_ - workBefore;
-  return joined && !aborted_;
-}
-
-bool TConnectorSearch::FindConnectorClearOnce() {
   const std::int32_t n = w_.FigureCount();
   leftover_.resize(static_cast<std::size_t>(n));
   leftoverTarget_.resize(static_cast<std::size_t>(n), 0);
@@ -533,7 +526,6 @@ bool TConnectorSearch::FindConnectorClearOnce() {
     leftTargetBoxes_.push_back(boxOf(q));
   }
   const std::size_t count = leftTargets_.size();
-  const std::int64_t workAtStart = work_;
 
   // Every unreached figure knows its nearest clear cut to the targets it has
   // looked at, and the least distance to those it has not. Only figures whose
@@ -560,7 +552,9 @@ bool TConnectorSearch::FindConnectorClearOnce() {
   std::vector<std::pair<std::int64_t, std::size_t>> order;
   for (const std::int32_t K : open) {
     Leftover& L = leftover_[K];
-    if (L.rest > nearest || clearSpent_ + (work_ - workAtStart) > kClearBudget) break;
+    // Once the searches for clear cuts have spent their work, the figures
+    // keep the clear cuts found so far.
+    if (L.rest > nearest || clearWork_ > kClearWorkBudget) break;
     const Bound kb = boxOf(K);
     order.clear();
     for (std::size_t t = L.done; t < count; ++t)
@@ -575,8 +569,7 @@ bool TConnectorSearch::FindConnectorClearOnce() {
         L = found;
       }
       if (aborted_) return false;
-      // Out of work: the figures keep the clear cuts found so far.
-      if (clearSpent_ + (work_ - workAtStart) > kClearBudget) break;
+      if (clearWork_ > kClearWorkBudget) break;
     }
     L.done = count;
     L.rest = kNoScore;

@@ -59,11 +59,12 @@ class TConnectorSearch {
   // Joins one unreached figure, of any depth and nesting, to the nearest
   // reached drawn figure (or the first figure) by a connector that crosses
   // no drawn figure: the last resort for figures the searches above cannot
-  // join. False when no unreached figure has such a connector, when the
-  // operator stopped the search, or when this last resort has spent its work
-  // for the preparation (kClearBudget): what is left stays unreached.
+  // join; a figure joined to one the path does not reach brings its group
+  // along. False when no unreached figure has such a connector, when the
+  // operator stopped the search, or when the searches for clear cuts have
+  // spent their work for the preparation (kClearWorkBudget): what is left
+  // stays unreached.
   bool FindConnectorClear();
-  static constexpr std::int64_t kClearBudget = 400'000'000;
 
   // Gives every figure its 22 nearest figures by centre distance, figures
   // deeper than the figure itself and its own nested figures coming last.
@@ -261,9 +262,9 @@ class TConnectorSearch {
   // the operator stopped the search.
   bool Spend(std::int64_t units) const;
   static constexpr std::int64_t kPollEvery = 1'000'000;
-  // Edge tests one search for a clear cut between two figures may spend,
-  // and all such searches of one preparation together; past either the
-  // pair is given up like one without a clear cut.
+  // Edge tests (and vertex pairs listed) one search for a clear cut between
+  // two figures may spend, and all such searches of one preparation
+  // together; past either the pair is given up like one without a clear cut.
   static constexpr std::int64_t kClearEdgeTests = 50'000'000;
   static constexpr std::int64_t kClearWorkBudget = 60'000'000;
   static std::uint64_t PairKey(Variant v, std::int32_t K, std::int32_t T);
@@ -306,9 +307,7 @@ class TConnectorSearch {
   std::function<bool()> abortProbe_;
   mutable bool aborted_ = false;
   mutable std::int64_t work_ = 0, nextPoll_ = kPollEvery;
-  std::int64_t clearSpent_ = 0;         // work of the last resort search so far
-  mutable std::int64_t clearWork_ = 0;  // edge tests of the searches for clear cuts
-  bool FindConnectorClearOnce();
+  mutable std::int64_t clearWork_ = 0;  // work of the searches for clear cuts
   // K is joined to a group of figures the path does not reach: the group is
   // made to hang on K instead, so joining K reaches all of it.
   void HangGroupOn(std::int32_t K);
