@@ -12,23 +12,14 @@
 #include <vector>
 
 #include "drawing/figury.h"
+#include "plain_cut_drawings.h"
 #include "project/ciecie.h"
 #include "project/okno_plt.h"
 
 namespace {
 
-using Polyline = std::vector<vm::TPointI>;
-
-Polyline Ring(int cx, int cy, double r, double wobble, int n, double phase) {
-  Polyline p;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2 * 3.141592653589793 * k / n + phase;
-    const double rr = r * (1 + wobble * std::sin(5 * a));
-    p.push_back({cx + int(std::lround(rr * std::cos(a))), cy + int(std::lround(rr * std::sin(a)))});
-  }
-  p.push_back(p.front());
-  return p;
-}
+using bench::Polyline;
+using bench::Ring;
 
 std::unique_ptr<vm::TMDIChild> Drawing(int letters, bool drawnFrame) {
   auto w = std::make_unique<vm::TMDIChild>();

@@ -186,41 +186,38 @@ void OrderSegmentByY(TSegment& s) {
   }
 }
 
+Wide Orient2(TPointI a, TPointI b, TPointI p) {
+  return Wide(std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) -
+         Wide(std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
+}
+
 bool SegmentsCross(TSegment a, TSegment b) {
-  OrderSegmentByX(a);
-  OrderSegmentByX(b);
-  const TLineEq la = SegmentLine(a), lb = SegmentLine(b);
-  if (la.IsPoint || lb.IsPoint) return false;
-  if (la.Vertical && lb.Vertical) {
-    if (a.X1 != b.X1) return false;
-    OrderSegmentByY(a);
-    OrderSegmentByY(b);
-    const double lo = std::max(a.Y1, b.Y1), hi = std::min(a.Y2, b.Y2);
-    const double m = (lo + hi) / 2;
-    return m > a.Y1 && m < a.Y2 && m > b.Y1 && m < b.Y2;
+  // Decided on the integers alone: where each segment's ends lie against the
+  // other's line. Touching at an end point of both is not crossing.
+  const TPointI a1{a.X1, a.Y1}, a2{a.X2, a.Y2}, b1{b.X1, b.Y1}, b2{b.X2, b.Y2};
+  if (a1 == a2 || b1 == b2) return false;
+  const Wide o1 = Orient2(a1, a2, b1), o2 = Orient2(a1, a2, b2);
+  if (o1 == 0 && o2 == 0) {
+    // On one line: crossing where they overlap for more than a point, along
+    // Y for vertical segments, along X otherwise.
+    const bool vertical = a.X1 == a.X2;
+    const std::int32_t aLo = vertical ? std::min(a.Y1, a.Y2) : std::min(a.X1, a.X2);
+    const std::int32_t aHi = vertical ? std::max(a.Y1, a.Y2) : std::max(a.X1, a.X2);
+    const std::int32_t bLo = vertical ? std::min(b.Y1, b.Y2) : std::min(b.X1, b.X2);
+    const std::int32_t bHi = vertical ? std::max(b.Y1, b.Y2) : std::max(b.X1, b.X2);
+    return std::max(aLo, bLo) < std::min(aHi, bHi);
   }
-  double x = 0, y = 0;
-  if (la.Vertical && b.X1 < a.X1 && a.X1 < b.X2) {
-    x = a.X1;
-    y = lb.Slope * x + lb.Intercept;
-  } else if (lb.Vertical && a.X1 < b.X1 && b.X1 < a.X2) {
-    x = b.X1;
-    y = la.Slope * x + la.Intercept;
-  } else if (la.Slope == lb.Slope) {
-    if (la.Intercept != lb.Intercept) return false;
-    x = (static_cast<double>(std::max(a.X1, b.X1)) + std::min(a.X2, b.X2)) / 2;
-    y = la.Slope * x + la.Intercept;
-  } else if (!la.Vertical && !lb.Vertical) {
-    x = (lb.Intercept - la.Intercept) / (la.Slope - lb.Slope);
-    y = la.Slope * x + la.Intercept;
-  }
-  if (!(x >= a.X1 && x <= a.X2 && x >= b.X1 && x <= b.X2)) return false;
-  const bool endOfA = x == a.X1 || x == a.X2;
-  const bool endOfB = x == b.X1 || x == b.X2;
-  if (endOfA && endOfB) return false;  // touching, not crossing
-  if (la.Vertical && !(y > std::min(a.Y1, a.Y2) && y < std::max(a.Y1, a.Y2))) return false;
-  if (lb.Vertical && !(y > std::min(b.Y1, b.Y2) && y < std::max(b.Y1, b.Y2))) return false;
-  return true;
+  const Wide o3 = Orient2(b1, b2, a1), o4 = Orient2(b1, b2, a2);
+  // Both ends of one strictly on one side of the other's line: apart.
+  if ((o1 > 0 && o2 > 0) || (o1 < 0 && o2 < 0)) return false;
+  if ((o3 > 0 && o4 > 0) || (o3 < 0 && o4 < 0)) return false;
+  // A vertical segment counts only a crossing strictly inside both.
+  if (a.X1 == a.X2 || b.X1 == b.X2) return o1 != 0 && o2 != 0 && o3 != 0 && o4 != 0;
+  // The lines meet in one point, on both segments: an end of a when an end
+  // of a lies on b's line, an end of b likewise.
+  const bool atEndOfA = o3 == 0 || o4 == 0;
+  const bool atEndOfB = o1 == 0 || o2 == 0;
+  return !(atEndOfA && atEndOfB);
 }
 
 bool SegmentsIntersection(TSegment a, TSegment b, TPointI& p) {

@@ -73,7 +73,15 @@ double TurnAngle(TPointI p1, TPointI p2, TPointI p3);
 double TurnBetween(double in, double out);
 void OrderSegmentByX(TSegment& s);
 void OrderSegmentByY(TSegment& s);
-// True when the segments cross; sharing only an end point is touching.
+// Twice the signed area of the triangle a, b, p: positive when p lies left of
+// the direction a -> b, 0 on its line. Exact for every pair of 32-bit points.
+using Wide = __int128;
+Wide Orient2(TPointI a, TPointI b, TPointI p);
+// True when the segments cross, decided exactly on the integers: a segment
+// of no length crosses nothing; segments on one line cross where they
+// overlap for more than a point; otherwise they cross where they meet,
+// unless they meet at an end point of both (touching). A vertical segment
+// counts only a meeting strictly inside both segments.
 bool SegmentsCross(TSegment a, TSegment b);
 // Crossing point of two segments; p is (0, 0) when there is none.
 bool SegmentsIntersection(TSegment a, TSegment b, TPointI& p);

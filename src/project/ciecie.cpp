@@ -840,9 +840,12 @@ bool TCiecie::Connect() {
   // are joined to the nearest reached figure by a cut that crosses nothing.
   while (clear_ && !stopped && Linked() < Count(w_)) {
     if (!search_.FindConnectorClear()) break;
+    // A group joined through one of its figures is reached with it.
+    Recount();
     ShowReady();
     if (Poll()) return false;
   }
+  if (search_.Aborted()) return false;
   w_.ConnectorsDone = true;
   return true;
 }

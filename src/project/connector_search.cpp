@@ -164,6 +164,7 @@ void TConnectorSearch::ForPairs(Variant v, std::int32_t K, std::int32_t T, std::
           s = ApplyWeight(s, Rec(t, j));
           fn(i, j, s);
         }
+        if (Spend(nT / sT + 1)) return;
       }
       break;
     }
@@ -183,6 +184,7 @@ void TConnectorSearch::ForPairs(Variant v, std::int32_t K, std::int32_t T, std::
           }
           fn(i, j, s);
         }
+        if (Spend(static_cast<std::int64_t>(targets.size()) + 1)) return;
       }
       break;
     }
@@ -196,6 +198,7 @@ void TConnectorSearch::ForPairs(Variant v, std::int32_t K, std::int32_t T, std::
           s = CheckedMul(CheckedMul(s, wi), std::int64_t{t.VertexRecs[j].Weight});
           fn(i, j, s);
         }
+        if (Spend(static_cast<std::int64_t>(targets.size()) + 1)) return;
       }
       break;
     }
@@ -213,7 +216,7 @@ bool TConnectorSearch::BestOfPair(Variant v, std::int32_t K, std::int32_t T, std
       bj = j;
     }
   });
-  if (bi < 0) return false;
+  if (aborted_ || bi < 0) return false;
   out = Choice{best, K, T, bi, bj};
   return true;
 }
@@ -238,28 +241,46 @@ bool TConnectorSearch::PairChoice(Variant v, std::int32_t K, std::int32_t T, std
   return BestOfPair(v, K, T, e, out);
 }
 
-bool TConnectorSearch::CutClear(std::int32_t K, std::int32_t i, std::int32_t T,
-                                std::int32_t j) const {
-  if (edges_ &&
-      edges_->FirstCrossed(w_.Figures[K]->Points.at(i), w_.Figures[T]->Points.at(j), K, T) >= 0)
-    return false;
-  return ConnectorCrossesFigure(K, i, T, j) < 0;
+bool TConnectorSearch::CutMeetsJoined(std::int32_t K, std::int32_t i, std::int32_t T,
+                                      std::int32_t j) const {
+  // The crossing test of the two figures leaves out the edges at the cut's
+  // own ends and a vertical cut that passes a vertex: here a cut must meet
+  // them only within the contact tolerance of its ends, as any other figure.
+  // A cut that is a drawn edge itself (the two figures meet at its end)
+  // cuts only what the drawing shows.
+  const TPointI a = w_.Figures[K]->Points.at(i), b = w_.Figures[T]->Points.at(j);
+  auto meets = [&](TPointI p, TPointI q) {
+    if ((p == a && q == b) || (p == b && q == a)) return false;
+    return CutMeetsSegment(a, b, p, q, TEdgeIndex::kContact);
+  };
+  for (const std::int32_t f : {K, T}) {
+    const auto& p = w_.Figures[f]->Points;
+    const auto n = p.size();
+    if (n == 1 && meets(p[0], p[0])) return true;
+    for (std::size_t k = 0; k + 1 < n; ++k)
+      if (meets(p[k], p[k + 1])) return true;
+    if (Closed(*w_.Figures[f]) && n > 2 && p.back() != p.front() && meets(p.back(), p.front()))
+      return true;
+  }
+  return false;
+}
+
+bool TConnectorSearch::Spend(std::int64_t units) const {
+  work_ += units;
+  if (work_ >= nextPoll_) {
+    nextPoll_ = work_ + kPollEvery;
+    if (!aborted_ && abortProbe_ && abortProbe_()) aborted_ = true;
+  }
+  return aborted_;
 }
 
 bool TConnectorSearch::BestClearPair(Variant v, std::int32_t K, std::int32_t T, std::int32_t e,
                                      Choice& out) const {
-  struct Scored {
-    std::int64_t score;
-    std::int32_t i, j;
-  };
-  // Two long figures make many pairs, and every pair tried is tested against
-  // the edges of both figures: past this much work the pair is given up like
-  // one without a clear cut, and the operator is asked now and then whether
-  // to stop.
+  // Two long figures make many pairs: past this many the pair is given up
+  // like one without a clear cut.
   constexpr std::size_t kMaxPairs = 4'000'000;
-  constexpr std::int64_t kEdgeTests = 50'000'000;
-  constexpr std::int64_t kPollEvery = 1'000'000;
-  std::vector<Scored> pairs;
+  if (clearWork_ > kClearWorkBudget) return false;
+  std::vector<ScoredPair> pairs;
   bool tooMany = false;
   ForPairs(v, K, T, e, [&](std::int32_t i, std::int32_t j, std::int64_t s) {
     if (pairs.size() < kMaxPairs)
@@ -267,64 +288,133 @@ bool TConnectorSearch::BestClearPair(Variant v, std::int32_t K, std::int32_t T, 
     else
       tooMany = true;
   });
-  if (tooMany) return false;
+  clearWork_ += static_cast<std::int64_t>(pairs.size());
+  if (aborted_ || tooMany) return false;
+  const ScoredPair* p = FirstClearPair(K, T, pairs, kClearEdgeTests);
+  if (!p) return false;
+  out = Choice{p->score, K, T, p->i, p->j};
+  return true;
+}
+
+const TConnectorSearch::ScoredPair* TConnectorSearch::FirstClearPair(std::int32_t K, std::int32_t T,
+                                                                     std::vector<ScoredPair>& pairs,
+                                                                     std::int64_t budget) const {
   // Score order, and scan order among equal scores, as the search meets them.
-  std::sort(pairs.begin(), pairs.end(), [](const Scored& a, const Scored& b) {
+  // The nearest pairs are mostly enough: they are put in order a stretch at
+  // a time, each twice as long as the one before.
+  const auto before = [](const ScoredPair& a, const ScoredPair& b) {
     if (a.score != b.score) return a.score < b.score;
     if (a.i != b.i) return a.i < b.i;
     return a.j < b.j;
-  });
-  // Neighbouring pairs are mostly stopped by the same edge: that one is
-  // tried first, then the other drawn figures, then the two joined.
+  };
+  // Every pair tried is tested against the other drawn figures and the edges
+  // of both joined figures. Neighbouring pairs are mostly stopped by the
+  // same edges: those are tried first. Past `budget` edge tests the pair of
+  // figures is given up like one without a clear cut.
   const auto& pk = w_.Figures[K]->Points;
   const auto& pt = w_.Figures[T]->Points;
-  std::int32_t blocker = -1;
-  std::int32_t ownFigure = -1, ownBlocker = -1;
-  const std::int64_t perTest = static_cast<std::int64_t>(pk.size() + pt.size());
-  std::int64_t tests = 0, nextPoll = kPollEvery;
-  auto spend = [&](std::int64_t n) {
-    tests += n;
-    if (tests >= nextPoll) {
-      nextPoll = tests + kPollEvery;
-      if (abortProbe_ && abortProbe_()) aborted_ = true;
-    }
-    return aborted_ || tests > kEdgeTests;
+  // The last few edges that stopped a cut, the latest first: a figure cut off
+  // behind a few others is stopped by the same few edges again and again.
+  constexpr std::size_t kRecent = 8;
+  struct Blocker {
+    std::int32_t figure, edge;  // figure -1: an edge of the index
   };
-  for (const Scored& p : pairs) {
-    if (spend(1)) return false;
-    const TPointI a = pk.at(p.i), b = pt.at(p.j);
-    if (edges_) {
-      if (blocker >= 0 && edges_->CutMeetsEdge(a, b, blocker)) continue;
-      const std::int32_t e = edges_->FirstCrossedEdge(a, b, K, T);
-      if (e >= 0) {
-        blocker = e;
-        continue;
+  std::vector<Blocker> recent;
+  auto remember = [&](Blocker b) {
+    if (recent.size() == kRecent) recent.pop_back();
+    recent.insert(recent.begin(), b);
+  };
+  auto stoppedByRecent = [&](std::int32_t i, std::int32_t j, TPointI a, TPointI b) {
+    for (std::size_t r = 0; r < recent.size(); ++r) {
+      const Blocker& x = recent[r];
+      const bool meets = x.figure < 0 ? edges_->CutMeetsEdge(a, b, x.edge)
+                                      : CutCrossesOwnEdge(K, i, T, j, x.figure, x.edge);
+      if (meets) {
+        std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(r),
+                    recent.begin() + static_cast<std::ptrdiff_t>(r) + 1);
+        return true;
       }
     }
-    // The same for the two joined figures: the edge of theirs that stopped
-    // the last pair is tried before the full test over both figures.
-    if (ownBlocker >= 0 && CutCrossesOwnEdge(K, p.i, T, p.j, ownFigure, ownBlocker)) continue;
-    if (spend(perTest)) return false;
-    std::int32_t edge = -1;
-    const std::int32_t crossed = ConnectorCrossesFigure(K, p.i, T, p.j, edge);
-    if (crossed >= 0) {
-      ownFigure = crossed;
-      ownBlocker = edge;
-      continue;
+    return false;
+  };
+  const std::int64_t perTest = static_cast<std::int64_t>(pk.size() + pt.size());
+  std::int64_t tests = 0;
+  auto spend = [&](std::int64_t n) {
+    tests += n;
+    clearWork_ += n;
+    return Spend(n) || tests > budget || clearWork_ > kClearWorkBudget;
+  };
+  if (clearWork_ > kClearWorkBudget) return nullptr;
+  std::size_t stretch = 1024;
+  for (std::size_t from = 0; from < pairs.size();) {
+    const std::size_t to = std::min(pairs.size(), from + stretch);
+    if (to < pairs.size())
+      std::nth_element(pairs.begin() + from, pairs.begin() + to, pairs.end(), before);
+    std::sort(pairs.begin() + from, pairs.begin() + to, before);
+    if (spend(static_cast<std::int64_t>(pairs.size() - from) / 8 + 1)) return nullptr;
+    for (std::size_t k = from; k < to; ++k) {
+      const ScoredPair& p = pairs[k];
+      if (spend(1 + static_cast<std::int64_t>(recent.size()))) return nullptr;
+      const TPointI a = pk.at(p.i), b = pt.at(p.j);
+      if (stoppedByRecent(p.i, p.j, a, b)) continue;
+      if (edges_) {
+        const std::int32_t e = edges_->FirstCrossedEdge(a, b, K, T);
+        if (spend(edges_->LastQueryCost())) return nullptr;
+        if (e >= 0) {
+          remember({-1, e});
+          continue;
+        }
+      }
+      if (spend(perTest)) return nullptr;
+      std::int32_t edge = -1;
+      const std::int32_t crossed = ConnectorCrossesFigure(K, p.i, T, p.j, edge);
+      if (crossed >= 0) {
+        remember({crossed, edge});
+        continue;
+      }
+      if (edges_) {
+        if (spend(perTest)) return nullptr;
+        if (CutMeetsJoined(K, p.i, T, p.j)) continue;
+      }
+      return &p;
     }
-    out = Choice{p.score, K, T, p.i, p.j};
-    return true;
+    from = to;
+    stretch *= 2;
   }
-  return false;
+  return nullptr;
+}
+
+bool TConnectorSearch::ScoresMayOverflow() {
+  if (overflowKnown_) return mayOverflow_;
+  std::int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+  for (const auto& f : w_.Figures)
+    for (const TPointI& p : f->Points) {
+      x0 = std::min<std::int64_t>(x0, p.X);
+      y0 = std::min<std::int64_t>(y0, p.Y);
+      x1 = std::max<std::int64_t>(x1, p.X);
+      y1 = std::max<std::int64_t>(y1, p.Y);
+    }
+  if (x1 >= x0) {
+    // The largest squared distance (points shifted by up to 3 units) times
+    // the largest factor a score puts on it: two weights of 10.
+    const __int128 sx = __int128(x1 - x0) + 6, sy = __int128(y1 - y0) + 6;
+    mayOverflow_ = (sx * sx + sy * sy) * 100 > __int128(kNoScore);
+  }
+  overflowKnown_ = true;
+  return mayOverflow_;
 }
 
 bool TConnectorSearch::Run(Variant v, std::int32_t P) {
   if (aborted_) return false;
-  const bool cached = !(reference_ || v == Variant::Single);
+  // The faster path scores only the pairs that can still win. On a drawing
+  // so large that a score may leave 64 bits, every pair is scored as the
+  // search is defined, so the overflow error comes wherever it would.
+  const bool cached = !(reference_ || v == Variant::Single) && !ScoresMayOverflow();
   bool considered = false;
   for (;;) {
     Choice best{kNoScore};
     const bool found = cached ? RunCached(v, P, best) : RunReference(v, P, best);
+    if (aborted_) return false;
     if (!found) return considered;
 
     std::int32_t i = best.i, j = best.j;
@@ -335,8 +425,9 @@ bool TConnectorSearch::Run(Variant v, std::int32_t P) {
       Reject(best.K, best.T);
       return true;
     }
-    if (edges_ && edges_->FirstCrossed(w_.Figures[best.K]->Points.at(i),
-                                       w_.Figures[best.T]->Points.at(j), best.K, best.T) >= 0) {
+    if (edges_ && (edges_->FirstCrossed(w_.Figures[best.K]->Points.at(i),
+                                        w_.Figures[best.T]->Points.at(j), best.K, best.T) >= 0 ||
+                   CutMeetsJoined(best.K, i, best.T, j))) {
       // The cut would go through another part. The pair takes its place again
       // with its best clear cut, behind the pairs that score better; a pair
       // without one is given up. Then the next best pair is tried.
@@ -367,6 +458,7 @@ bool TConnectorSearch::Run(Variant v, std::int32_t P) {
 
 bool TConnectorSearch::NearestClearPair(std::int32_t K, std::int32_t T, std::int64_t limit,
                                         Leftover& out) const {
+  if (clearWork_ > kClearWorkBudget) return false;
   const auto& pk = w_.Figures[K]->Points;
   const auto& pt = w_.Figures[T]->Points;
   // Very long figures are tried on about 1000 vertices each.
@@ -374,38 +466,35 @@ bool TConnectorSearch::NearestClearPair(std::int32_t K, std::int32_t T, std::int
     return std::max<std::int32_t>(1, static_cast<std::int32_t>(n / 1000));
   };
   const std::int32_t sK = step(pk.size()), sT = step(pt.size());
-  struct Pair {
-    std::int64_t sq;
-    std::int32_t i, j;
-  };
-  std::vector<Pair> pairs;
+  std::vector<ScoredPair> pairs;
   // The program's own first figure (frame or start point) is joined only at
   // its entry vertex: a frame that is not cut is travelled straight from one
   // attachment to the next, which must not lead across the drawing.
   const tfigura& t = *w_.Figures[T];
   const bool entryOnly = T == w_.FirstFigure && !t.oryg;
   const std::int32_t e = entryOnly ? NearestEntryPoint(w_, T) : -1;
-  for (std::int32_t i = 0; i < static_cast<std::int32_t>(pk.size()); i += sK)
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(pk.size()); i += sK) {
+    if (entryOnly) {
+      const std::int64_t sq = SquaredDistance(pk[i], pt[e]);
+      if (sq < limit) pairs.push_back({sq, i, e});
+      continue;
+    }
     for (std::int32_t j = 0; j < static_cast<std::int32_t>(pt.size()); j += sT) {
-      if (entryOnly && j != e) continue;
       const std::int64_t sq = SquaredDistance(pk[i], pt[j]);
       if (sq < limit) pairs.push_back({sq, i, j});
     }
-  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
-    if (a.sq != b.sq) return a.sq < b.sq;
-    if (a.i != b.i) return a.i < b.i;
-    return a.j < b.j;
-  });
-  for (const Pair& p : pairs) {
-    if (CutClear(K, p.i, T, p.j)) {
-      out = Leftover{true, p.sq, T, p.i, p.j};
-      return true;
-    }
+    const std::int64_t row = static_cast<std::int64_t>(pt.size() / sT) + 1;
+    clearWork_ += row;
+    if (Spend(row)) return false;
   }
-  return false;
+  const ScoredPair* p = FirstClearPair(K, T, pairs, kClearEdgeTests);
+  if (!p) return false;
+  out = Leftover{true, p->score, T, p->i, p->j};
+  return true;
 }
 
 bool TConnectorSearch::FindConnectorClear() {
+  if (aborted_) return false;
   const std::int32_t n = w_.FigureCount();
   leftover_.resize(static_cast<std::size_t>(n));
   leftoverTarget_.resize(static_cast<std::size_t>(n), 0);
@@ -444,9 +533,12 @@ bool TConnectorSearch::FindConnectorClear() {
   // nearest first.
   std::vector<std::int32_t> open;
   std::int64_t nearest = kNoScore;
+  // The figures to join: every drawn figure the path does not reach, also
+  // one joined to a figure that is not reached itself (a part joined to its
+  // plate before the plate was reached): joined, its group hangs on it.
   for (std::int32_t K = 0; K < n; ++K) {
     const tfigura& k = *w_.Figures[K];
-    if (!k.Unlinked || k.Points.empty()) continue;
+    if (reached[K] || k.Kind != 0 || k.Points.empty()) continue;
     Leftover& L = leftover_[K];
     const Bound kb = boxOf(K);
     for (std::size_t t = std::max(before, L.done); t < count; ++t)
@@ -460,7 +552,9 @@ bool TConnectorSearch::FindConnectorClear() {
   std::vector<std::pair<std::int64_t, std::size_t>> order;
   for (const std::int32_t K : open) {
     Leftover& L = leftover_[K];
-    if (L.rest > nearest) break;
+    // Once the searches for clear cuts have spent their work, the figures
+    // keep the clear cuts found so far.
+    if (L.rest > nearest || clearWork_ > kClearWorkBudget) break;
     const Bound kb = boxOf(K);
     order.clear();
     for (std::size_t t = L.done; t < count; ++t)
@@ -474,6 +568,8 @@ bool TConnectorSearch::FindConnectorClear() {
         found.done = L.done;
         L = found;
       }
+      if (aborted_) return false;
+      if (clearWork_ > kClearWorkBudget) break;
     }
     L.done = count;
     L.rest = kNoScore;
@@ -483,13 +579,59 @@ bool TConnectorSearch::FindConnectorClear() {
   std::int32_t bestK = -1;
   for (std::int32_t K = 0; K < n; ++K) {
     const tfigura& k = *w_.Figures[K];
-    if (!k.Unlinked || k.Points.empty() || !leftover_[K].valid) continue;
+    if (reached[K] || k.Kind != 0 || k.Points.empty() || !leftover_[K].valid) continue;
     if (bestK < 0 || leftover_[K].sq < leftover_[bestK].sq) bestK = K;
   }
   if (bestK < 0) return false;
   const Leftover& b = leftover_[bestK];
+  if (!w_.Figures[bestK]->Unlinked) HangGroupOn(bestK);
   AddConnector(Variant::Unordered, -1, Choice{b.sq, bestK, b.T, b.i, b.j});
   return true;
+}
+
+void TConnectorSearch::HangGroupOn(std::int32_t K) {
+  // Every link from K up to the group's first figure (the one still flagged)
+  // is turned round: each figure on the way hangs on the one below it, at
+  // the vertex where it was left before; a connector on the way is turned
+  // end for end, so it still starts at its parent and its child enters at
+  // its end point.
+  // For the next figure up: the vertex of the figure below where it now
+  // hangs (enteredAt), and its own vertex where it is now entered (leftAt,
+  // where the path used to leave it).
+  std::int32_t below = K;
+  tfigura& k = *w_.Figures[K];
+  std::int32_t leftAt = k.LinkVertex, enteredAt = k.EntryVertex, at = k.LinkParent;
+  k.LinkParent = -1;
+  k.LinkVertex = -1;
+  for (std::int32_t steps = 0; at >= 0 && at < w_.FigureCount() && steps < w_.FigureCount();
+       ++steps) {
+    tfigura& f = *w_.Figures[at];
+    const std::int32_t next = f.LinkParent, nextLeft = f.LinkVertex, nextEntered = f.EntryVertex;
+    const bool top = f.Unlinked;
+    if (f.Kind == 3 && f.Points.size() == 2 && leftAt == 1) {
+      // The connector now runs from the figure below to the one above.
+      std::swap(f.Points[0], f.Points[1]);
+      f.LinkParent = below;
+      f.LinkVertex = enteredAt;
+      f.EntryVertex = 0;
+      f.Unlinked = false;
+      // The figure above hangs on the connector's new end point, entered at
+      // the vertex the connector used to leave it from.
+      below = at;
+      enteredAt = 1;
+      leftAt = nextLeft;
+    } else {
+      f.LinkParent = below;
+      f.LinkVertex = enteredAt;
+      f.EntryVertex = leftAt;
+      f.Unlinked = false;
+      below = at;
+      enteredAt = nextEntered;
+      leftAt = nextLeft;
+    }
+    if (top) break;
+    at = next;
+  }
 }
 
 bool TConnectorSearch::RunReference(Variant v, std::int32_t P, Choice& best) {
@@ -509,6 +651,7 @@ bool TConnectorSearch::RunReference(Variant v, std::int32_t P, Choice& best) {
       found = true;
       Choice c;
       if (PairChoice(v, K, T, e, c) && c.score < best.score) best = c;
+      if (aborted_) return false;
     }
   }
   return found && best.K >= 0;
@@ -571,24 +714,34 @@ std::int64_t TConnectorSearch::LowerBound(Variant v, std::int32_t K, std::int32_
     gx = std::max<std::int64_t>(0, gx - 3);
     gy = std::max<std::int64_t>(0, gy - 3);
   }
-  constexpr std::int64_t kSafe = std::int64_t{1} << 30;
-  if (gx >= kSafe || gy >= kSafe) return 0;
-  const std::int64_t sq = gx * gx + gy * gy;  // below 2^61
+  return ScoreBound(v, gx, gy, k.minWeight, t.minWeight);
+}
+
+std::int64_t TConnectorSearch::ScoreBound(Variant v, std::int64_t gx, std::int64_t gy,
+                                          std::int64_t wK, std::int64_t wT) {
+  // Gaps stay below 2^34, so the products fit 128 bits.
+  const __int128 sq = __int128(gx) * gx + __int128(gy) * gy;
+  __int128 b = 0;
   switch (v) {
     case Variant::Few:
     case Variant::Unordered:
       // Each end's weight w applies as * w div 10 (factor 1 off the candidates).
-      return (sq * k.minWeight / 10) * t.minWeight / 10;
-    case Variant::Many:
-      return sq >> 2;
-    case Variant::Ordered: {
-      const __int128 b = __int128(sq) * k.minWeight * t.minWeight;
-      return b >= __int128(kNoScore) ? 0 : static_cast<std::int64_t>(b);
-    }
-    case Variant::Single:
+      if (wK < 1 || wT < 1) return 0;
+      b = (sq * wK / 10) * wT / 10;
       break;
+    case Variant::Many:
+      b = sq >> 2;
+      break;
+    case Variant::Ordered:
+      if (wK < 1 || wT < 1) return 0;
+      b = sq * wK * wT;
+      break;
+    case Variant::Single:
+      return 0;
   }
-  return 0;
+  // Past 64 bits every score of such a pair overflows: its scoring, which
+  // comes first, raises the error.
+  return b > __int128(kNoScore) ? 0 : static_cast<std::int64_t>(b);
 }
 
 void TConnectorSearch::ForgetParent() {
@@ -719,27 +872,7 @@ std::int64_t TConnectorSearch::NodeBound(Variant v, std::int32_t T,
     gx = std::max<std::int64_t>(0, gx - 3);
     gy = std::max<std::int64_t>(0, gy - 3);
   }
-  // Gaps stay below 2^34, so the products fit 128 bits.
-  const __int128 sq = __int128(gx) * gx + __int128(gy) * gy;
-  __int128 b = 0;
-  switch (v) {
-    case Variant::Few:
-    case Variant::Unordered:
-      // Each end's weight w applies as * w div 10 (factor 1 off the candidates).
-      if (node.minWeight < 1 || t.minWeight < 1) return 0;
-      b = (sq * node.minWeight / 10) * t.minWeight / 10;
-      break;
-    case Variant::Many:
-      b = sq >> 2;
-      break;
-    case Variant::Ordered:
-      if (node.minWeight < 1 || t.minWeight < 1) return 0;
-      b = sq * node.minWeight * t.minWeight;
-      break;
-    case Variant::Single:
-      return 0;
-  }
-  return b >= __int128(kNoScore) ? kNoScore : static_cast<std::int64_t>(b);
+  return ScoreBound(v, gx, gy, node.minWeight, t.minWeight);
 }
 
 std::int32_t TConnectorSearch::BuildRoot(Session& s, Variant v, std::int32_t P, bool closed) {
@@ -881,6 +1014,7 @@ bool TConnectorSearch::RunCached(Variant v, std::int32_t P, Choice& best) {
     std::vector<std::pair<std::int64_t, std::int32_t>>().swap(s.gens[g].queue);
   };
   while (!s.heap.empty()) {
+    if (aborted_) return false;
     const Choice top = s.heap.front();
     if (top.K < 0) {
       // A target's pairs not built yet: build the nearest ones.
@@ -1032,8 +1166,7 @@ std::int32_t TConnectorSearch::ConnectorCrossesFigure(std::int32_t K, std::int32
 }
 
 bool TConnectorSearch::CutCrossesOwnEdge(std::int32_t K, std::int32_t i, std::int32_t T,
-                                         std::int32_t j, std::int32_t fig,
-                                         std::int32_t e) const {
+                                         std::int32_t j, std::int32_t fig, std::int32_t e) const {
   // The same edges as ConnectorCrossesFigure tests: not the two at the cut's
   // own end, and the closing edge only of a closed figure.
   const tfigura& f = *w_.Figures[fig];

@@ -59,7 +59,11 @@ class TConnectorSearch {
   // Joins one unreached figure, of any depth and nesting, to the nearest
   // reached drawn figure (or the first figure) by a connector that crosses
   // no drawn figure: the last resort for figures the searches above cannot
-  // join. False when no unreached figure has such a connector.
+  // join; a figure joined to one the path does not reach brings its group
+  // along. False when no unreached figure has such a connector, when the
+  // operator stopped the search, or when the searches for clear cuts have
+  // spent their work for the preparation (kClearWorkBudget): what is left
+  // stays unreached.
   bool FindConnectorClear();
 
   // Gives every figure its 22 nearest figures by centre distance, figures
@@ -222,7 +226,8 @@ class TConnectorSearch {
   bool ChildOk(Variant v, std::int32_t K, std::int32_t P) const;
   bool TargetOk(Variant v, std::int32_t K, std::int32_t T, std::int32_t P) const;
   // Calls fn(i, j, score) for every vertex pair the variant tries for K and
-  // T, in scan order.
+  // T, in scan order; asks the operator between rows of many pairs and ends
+  // early once stopped (aborted_).
   template <typename Fn>
   void ForPairs(Variant v, std::int32_t K, std::int32_t T, std::int32_t e, Fn&& fn) const;
   // Best vertex pair of one figure pair; false when no vertex pair is scored.
@@ -237,12 +242,31 @@ class TConnectorSearch {
   // The variant's choice for a figure pair: the best vertex pair, or the best
   // clear one once the best turned out to cross another figure.
   bool PairChoice(Variant v, std::int32_t K, std::int32_t T, std::int32_t e, Choice& out) const;
-  // The cut from K's point i to T's point j crosses neither K nor T (as the
-  // crossing walk tests) nor any other drawn figure.
-  bool CutClear(std::int32_t K, std::int32_t i, std::int32_t T, std::int32_t j) const;
+  // The cut from K's point i to T's point j meets K or T away from its ends
+  // (beyond the contact tolerance): running along an edge at its own end, or
+  // passing a vertex.
+  bool CutMeetsJoined(std::int32_t K, std::int32_t i, std::int32_t T, std::int32_t j) const;
   // The best vertex pair of the variant for K and T, in score order, whose
   // cut is clear; false when there is none.
   bool BestClearPair(Variant v, std::int32_t K, std::int32_t T, std::int32_t e, Choice& out) const;
+  struct ScoredPair {
+    std::int64_t score;
+    std::int32_t i, j;
+  };
+  // The first of the vertex pairs of K and T, in order of score and then of
+  // i and j, whose cut is clear; null when none is, when `budget` edge tests
+  // are spent, or when the operator stopped the search. Reorders `pairs`.
+  const ScoredPair* FirstClearPair(std::int32_t K, std::int32_t T, std::vector<ScoredPair>& pairs,
+                                   std::int64_t budget) const;
+  // Counts work done; the operator is asked every kPollEvery units. True once
+  // the operator stopped the search.
+  bool Spend(std::int64_t units) const;
+  static constexpr std::int64_t kPollEvery = 1'000'000;
+  // Edge tests (and vertex pairs listed) one search for a clear cut between
+  // two figures may spend, and all such searches of one preparation
+  // together; past either the pair is given up like one without a clear cut.
+  static constexpr std::int64_t kClearEdgeTests = 50'000'000;
+  static constexpr std::int64_t kClearWorkBudget = 60'000'000;
   static std::uint64_t PairKey(Variant v, std::int32_t K, std::int32_t T);
   // Given up: every cut of the pair crosses one of the two, or every cut the
   // variant tries crosses another drawn figure.
@@ -251,6 +275,13 @@ class TConnectorSearch {
   Bound BoundOf(std::int32_t q) const;
   // No vertex pair of K and T scores below this (0 when not known).
   std::int64_t LowerBound(Variant v, std::int32_t K, std::int32_t T) const;
+  // The least score of the variant over gaps gx, gy between two boxes whose
+  // vertices put at least factors wK and wT on a score; 0 when not known or
+  // when every such score would overflow (the scoring then raises the error).
+  static std::int64_t ScoreBound(Variant v, std::int64_t gx, std::int64_t gy, std::int64_t wK,
+                                 std::int64_t wT);
+  // The drawing is so large that a score may leave 64 bits.
+  bool ScoresMayOverflow();
   // Nearest clear vertex pair of K and T closer than `limit` (squared).
   bool NearestClearPair(std::int32_t K, std::int32_t T, std::int64_t limit, Leftover& out) const;
 
@@ -275,6 +306,11 @@ class TConnectorSearch {
   bool reference_ = false;
   std::function<bool()> abortProbe_;
   mutable bool aborted_ = false;
+  mutable std::int64_t work_ = 0, nextPoll_ = kPollEvery;
+  mutable std::int64_t clearWork_ = 0;  // work of the searches for clear cuts
+  // K is joined to a group of figures the path does not reach: the group is
+  // made to hang on K instead, so joining K reaches all of it.
+  void HangGroupOn(std::int32_t K);
   std::map<std::pair<int, std::int32_t>, Session> sessions_;
   // Figures by NestParent, the open ones among them, and all open figures,
   // as the search starts.
@@ -284,6 +320,7 @@ class TConnectorSearch {
   bool childListsBuilt_ = false;
   // Bounds of the figures present when first needed.
   std::vector<Bound> bounds_;
+  bool overflowKnown_ = false, mayOverflow_ = false;
   // Figures this search reached, in order: the children of its connectors.
   std::vector<std::int32_t> linked_;
 };

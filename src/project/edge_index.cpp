@@ -7,6 +7,7 @@
 #include <new>
 
 #include "drawing/figury.h"
+#include "drawing/matma.h"
 #include "project/bucket_table.h"
 #include "project/okno_plt.h"
 
@@ -14,13 +15,9 @@ namespace vm {
 
 namespace {
 
-using i128 = __int128;
+using i128 = Wide;
 
-// Twice the signed area of (a, b, p): positive when p lies left of a -> b.
-i128 Orient(TPointI a, TPointI b, TPointI p) {
-  return i128(std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) -
-         i128(std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
-}
+i128 Orient(TPointI a, TPointI b, TPointI p) { return Orient2(a, b, p); }
 
 std::int64_t Chebyshev(TPointI a, TPointI b) {
   return std::max(std::llabs(std::int64_t{a.X} - b.X), std::llabs(std::int64_t{a.Y} - b.Y));
@@ -283,14 +280,18 @@ bool TEdgeIndex::CutMeetsEdge(TPointI a, TPointI b, std::int32_t edge) const {
 
 std::int32_t TEdgeIndex::FirstCrossedEdge(TPointI a, TPointI b, std::int32_t skip1,
                                           std::int32_t skip2) const {
+  lastCost_ = 0;
   if (edgeCount_ == 0 || a == b) return -1;
   if (++query_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
     query_ = 1;
   }
   std::int32_t found = -1;
+  std::int64_t cost = 0;
   ForCells(a, b, [&](std::int64_t c) {
+    ++cost;
     if (found >= 0) return;
+    cost += cellStart_[c + 1] - cellStart_[c];
     for (std::int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
       const EdgeRef r = cellEdges_[static_cast<std::size_t>(k)];
       if (r.figure == skip1 || r.figure == skip2) continue;
@@ -303,6 +304,7 @@ std::int32_t TEdgeIndex::FirstCrossedEdge(TPointI a, TPointI b, std::int32_t ski
       }
     }
   });
+  lastCost_ = cost;
   return found;
 }
 

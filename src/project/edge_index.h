@@ -39,6 +39,8 @@ class TEdgeIndex {
   std::int32_t FirstCrossed(TPointI a, TPointI b, std::int32_t skip1, std::int32_t skip2) const;
   // The same, giving the edge met (an index for CutMeetsEdge), -1 for none.
   std::int32_t FirstCrossedEdge(TPointI a, TPointI b, std::int32_t skip1, std::int32_t skip2) const;
+  // Edges and cells the last FirstCrossedEdge looked at: its cost.
+  std::int64_t LastQueryCost() const { return lastCost_; }
   // Whether the cut from a to b meets that edge away from its own ends: a
   // quick test of the edge that stopped the last cut tried.
   bool CutMeetsEdge(TPointI a, TPointI b, std::int32_t edge) const;
@@ -93,6 +95,7 @@ class TEdgeIndex {
   // the cells a cut passes).
   mutable std::vector<std::uint16_t> stamp_;
   mutable std::uint16_t query_ = 0;
+  mutable std::int64_t lastCost_ = 0;
 };
 
 }  // namespace vm
