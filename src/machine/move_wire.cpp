@@ -40,6 +40,21 @@ QByteArray MoveCommand(double dXmm, double dYmm, double revolutions) {
   return cmd;
 }
 
+// Waits until the wire stands still. A job running from the controller's
+// buffer moves the wire between its commands too: during a pause of the job,
+// or between two of its moves, the status shows no motion while the job goes
+// on. A move then would start from a place the wire is about to leave, so it
+// is refused and the operator told. False as well when the wait was given up
+// (the machine was stopped) or the link failed (already shown).
+bool WireStandsStill() {
+  if (!WaitWhileBusy()) return false;
+  if (PlotState.Status & kStatusJobRunning) {
+    ShowMessageBox(Tr("Control", "nieMoznaPrzesuwac"), true);
+    return false;
+  }
+  return true;
+}
+
 // Clips a relative amount so that `current + amount` stays in 0..limit. A move
 // that starts outside that range is never turned round: it only stops.
 double ClipAmount(double current, double amount, double limit) {
@@ -124,10 +139,11 @@ void Tprzesun::WykonajClick() {
   // Only values the operator typed move the wire.
   if (!FieldsHoldNumbers()) return;
   // The move is computed from where the wire stands once the machine is
-  // idle, read just now. A wait the operator gave up stopped the machine,
-  // and a position that could not be read moves nothing: the dialog stays
-  // open with nothing sent (a lost link has been shown by the command layer).
-  if (!WaitWhileBusy()) return;
+  // idle and runs no job, read just now. A wait the operator gave up stopped
+  // the machine, and a position that could not be read moves nothing: the
+  // dialog stays open with nothing sent (a lost link has been shown by the
+  // command layer).
+  if (!WireStandsStill()) return;
   if (!ReadPosition()) {
     ShowMessageBox(Tr("Control", "pozycjaNieznana"), true);
     return;
@@ -192,7 +208,7 @@ void Tprzesun::WykonajClick() {
 
 void Tprzesun::testClick() {
   if (!FieldsHoldNumbers()) return;
-  if (!WaitWhileBusy()) return;
+  if (!WireStandsStill()) return;
   // The test moves by the amounts as the dialog shows them, as Execute would.
   QByteArray forth, back;
   try {

@@ -11,6 +11,7 @@
 #include "drawing/move_encoding.h"
 #include "drawing/units.h"
 #include "link_fixture.h"
+#include "support/wait_for.h"
 
 namespace vm::test {
 namespace {
@@ -255,6 +256,44 @@ TEST_F(MoveWireTest, LostLinkSendsNoMoveAndKeepsTheDialogOpen) {
   // Not closed with OK: nothing was moved.
   EXPECT_TRUE(closed.empty());
   EXPECT_EQ(LinkMessages(), 1);
+}
+
+// A job running from the controller's buffer moves the wire between its
+// commands as well: while it pauses the status shows no motion, yet no move
+// may be computed from where the wire stands then. Execute and the test move
+// are refused with the reason, nothing is heated or moved, and the dialog
+// stays open.
+TEST_F(MoveWireTest, AJobRunningFromTheBufferRefusesTheMoveEvenWhileItPauses) {
+  PlaceWire(10000, 10000, 0);
+  sim.With([](sim::Controller& c) { c.SetSpeedUp(1); });
+  // A job of nothing but pauses of 250 ms: running, never moving.
+  constexpr int kPauses = 40;
+  QByteArray job;
+  for (int i = 0; i < kPauses; ++i) job += QByteArray("p") + char(250);
+  SendCommandSilently("C");
+  ReadAck();
+  SendString(job);
+  ASSERT_TRUE(WaitFor([&] {
+    return sim.With([](sim::Controller& c) { return c.JobBuffer().size(); }) == kPauses;
+  }));
+  SendCommandSilently("G");
+  ReadAck();
+  ReadStatus();
+  ASSERT_EQ(PlotState.Status & (kStatusJobRunning | kStatusBusy), kStatusJobRunning);
+  ClearCommands();
+
+  Enter(0, 200, 300, 0);
+  przesun().WykonajClick();
+  Enter(1, 10, 0, 0);
+  przesun().testClick();
+  EXPECT_EQ(Sequence(), QStringList());
+  EXPECT_TRUE(closed.empty());
+  ASSERT_EQ(messages.requests.size(), 2);
+  EXPECT_EQ(messages.requests[0].text, Tr("Control", "nieMoznaPrzesuwac"));
+  EXPECT_EQ(messages.requests[1].text, Tr("Control", "nieMoznaPrzesuwac"));
+  EXPECT_TRUE(sim.With([](sim::Controller& c) { return c.JobRunning(); }));
+  SendCommandSilently("Q");
+  ReadAck();
 }
 
 // The absolute rotation is reduced into one turn from where the table

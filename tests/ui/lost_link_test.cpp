@@ -111,9 +111,10 @@ TEST_F(LostLinkTest, ConfigurationOkWithTheSamePortOpensItAgain) {
     QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
   });
   main->KonfiguracjaClick();
-  EXPECT_TRUE(PortIsOpen());
+  // On failure, the error of the opening says why the port stayed shut.
+  ASSERT_TRUE(PortIsOpen()) << "last error " << SerialState.LastError;
   ReadStatus();
-  EXPECT_FALSE(LinkFailed());
+  EXPECT_FALSE(LinkFailed()) << "last error " << SerialState.LastError;
 }
 
 }  // namespace

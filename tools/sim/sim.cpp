@@ -54,7 +54,11 @@ void Simulator::Stop() {
   quit_ = true;
   if (thread_.joinable()) thread_.join();
   std::lock_guard<std::mutex> lock(mutex_);
+  RemoveLink();
   pty_.Close();
+}
+
+void Simulator::RemoveLink() {
   if (!linkPath_.isEmpty()) {
     QFile::remove(linkPath_);
     linkPath_.clear();
@@ -248,6 +252,12 @@ bool Simulator::IsHungUp() const {
 }
 
 void Simulator::CloseLine() {
+  // The name goes before the line: the system hands the number of a closed
+  // pseudo-terminal to the next one opened by any process (tests run side by
+  // side), and a name still leading there would take a program that opens
+  // its port again to another emulator's line. Without the name, opening the
+  // port fails, as with an adapter pulled out.
+  RemoveLink();
   pty_.Close();
   hungUp_ = true;
   hangUpRequested_ = false;

@@ -63,7 +63,8 @@ class Simulator {
   // (SetStopReading(false)) skips the filling. False when the line's buffer
   // does not behave as expected.
   bool LimitWriteRoom(int room);
-  // Closes the line now: the program sees a hang-up.
+  // Closes the line now: the program sees a hang-up, and its port cannot be
+  // opened again (the name is gone) until the next Start.
   void HangUp();
   // Closes the line as soon as `count` more bytes have been received; the
   // rest of what arrives is never read.
@@ -103,14 +104,16 @@ class Simulator {
 
  private:
   void Loop();
-  void CloseLine();  // with mutex_ held
+  void CloseLine();   // with mutex_ held
+  void RemoveLink();  // with mutex_ held
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   Controller controller_;
   PseudoTerminal pty_;
   QString slavePath_;
-  // The link of a name used once that slavePath_ names, removed on Stop.
+  // The link of a name used once that slavePath_ names, removed when the
+  // line closes (Stop, a hang-up).
   QString linkPath_;
   std::thread thread_;
   std::atomic<bool> quit_{false};
