@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -298,11 +299,19 @@ class ManualPanelTest : public ManualTest {
     ManualTest::TearDown();
   }
   // Presses `key` in the focused widget of the modal dialog once it runs.
+  // A dialog still open afterwards (its command refused, say on a failed
+  // link) is closed, so the test fails on its checks instead of waiting.
   static void WhenModal(Qt::Key key) {
     QTimer::singleShot(0, [key] {
       QWidget* modal = QApplication::activeModalWidget();
       ASSERT_NE(modal, nullptr);
       QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+      CloseIfStillOpen(modal);
+    });
+  }
+  static void CloseIfStillOpen(QWidget* modal) {
+    QTimer::singleShot(0, [dialog = QPointer<QDialog>(qobject_cast<QDialog*>(modal))] {
+      if (dialog && dialog->isVisible()) dialog->reject();
     });
   }
   QString Shown(const char* label) {
@@ -355,6 +364,7 @@ TEST_F(ManualPanelTest, DialogsReturnToThePanelWhosePollShowsTheTruePosition) {
   QTimer::singleShot(0, [this] {
     basePoints->ustaw()->setFocus();
     QTest::keyClick(basePoints->ustaw(), Qt::Key_Space);
+    CloseIfStillOpen(basePoints);
   });
   QTest::mouseClick(static_cast<QPushButton*>(window->control("Base")), Qt::LeftButton);
   EXPECT_FALSE(basePoints->isVisible());
