@@ -46,11 +46,17 @@ void ReportLinkFailure(const QString& caption) {
 
 // Marks the current exchange failed: its reply (or what is left of it) may
 // still come, so the next exchange first waits for the line to go quiet.
-void ExchangeFailed() {
+// A reply may still come for the exchange just written: it is not read now,
+// and the next exchange first waits for the line to go quiet.
+void AwaitStrayReply() {
   g_exchangeFailed = true;
-  SerialState.PortError = true;
   g_resyncSince = std::chrono::steady_clock::now();
   g_resyncNeeded = true;
+}
+
+void ExchangeFailed() {
+  SerialState.PortError = true;
+  AwaitStrayReply();
 }
 
 // Commands that can only make the machine safer: stop the motion ("Y"), stop
@@ -94,9 +100,7 @@ void StartExchange(const QByteArray& text, bool report, bool blind = false) {
     if (report) ReportLinkFailure(QStringLiteral("wr "));
   } else if (blind) {
     // Its reply, if one comes, is thrown away before the next exchange.
-    g_exchangeFailed = true;
-    g_resyncSince = std::chrono::steady_clock::now();
-    g_resyncNeeded = true;
+    AwaitStrayReply();
   }
 }
 
@@ -125,29 +129,6 @@ void ApplyLimitOption(const char* name, int least, int most, std::int32_t& limit
   bool ok = false;
   const int v = value.trimmed().toInt(&ok);
   if (ok && v >= least && v <= most) limit = v;
-}
-
-// The keys JogMove runs a jog for.
-bool IsJogMoveKey(int key) {
-  switch (key) {
-    case 33:
-    case 34:
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-    case 97:
-    case 98:
-    case 99:
-    case 100:
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -434,19 +415,13 @@ void SelectStepsPerTurn() {
   }
 }
 
-void JogMove(int key, AbortProbe* probe) {
-  if (!WaitWhileBusy(probe)) return;
-  if (!IsJogMoveKey(key)) return;
-  // The run to the end of travel is computed from where the wire stands
-  // now; without a position read just now nothing is sent (the failed
-  // exchange has told the operator).
-  if (!ReadPosition()) return;
-  const double lx = WorkingAreaLimits.X * 100.0;
-  const double ly = WorkingAreaLimits.Y * 100.0;
-  const double x = PlotState.X;
-  const double y = PlotState.Y;
-  const bool homed = PlotState.Status & kStatusHomed;
-  double dX = 0, dY = 0, dZ = 0;
+namespace {
+
+// The move a jog key asks for from (x, y) on a travel of lx by ly (machine
+// units), as dX, dY and turns dZ; false for a key that runs no jog.
+bool JogDelta(int key, double x, double y, double lx, double ly, bool homed, double& dX,
+              double& dY, double& dZ) {
+  dX = dY = dZ = 0;
   switch (key) {
     case 33:
       dZ = -10;
@@ -497,8 +472,28 @@ void JogMove(int key, AbortProbe* probe) {
       break;
     }
     default:
-      return;
+      return false;
   }
+  return true;
+}
+
+bool IsJogMoveKey(int key) {
+  double dX, dY, dZ;
+  return JogDelta(key, 0, 0, 0, 0, true, dX, dY, dZ);
+}
+
+}  // namespace
+
+void JogMove(int key, AbortProbe* probe) {
+  if (!WaitWhileBusy(probe)) return;
+  if (!IsJogMoveKey(key)) return;
+  // The run to the end of travel is computed from where the wire stands
+  // now; without a position read just now nothing is sent (the failed
+  // exchange has told the operator).
+  if (!ReadPosition()) return;
+  double dX, dY, dZ;
+  JogDelta(key, PlotState.X, PlotState.Y, WorkingAreaLimits.X * 100.0,
+           WorkingAreaLimits.Y * 100.0, PlotState.Status & kStatusHomed, dX, dY, dZ);
   if (dX == 0 && dY == 0 && dZ == 0) return;
   const int mode = Dlgkonfig().Mode.ItemIndex();
   if (mode == 0) {
