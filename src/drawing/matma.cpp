@@ -186,11 +186,6 @@ void OrderSegmentByY(TSegment& s) {
   }
 }
 
-Wide Orient2(TPointI a, TPointI b, TPointI p) {
-  return Wide(std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) -
-         Wide(std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
-}
-
 bool SegmentsCross(TSegment a, TSegment b) {
   // Decided on the integers alone: where each segment's ends lie against the
   // other's line. Touching at an end point of both is not crossing.

@@ -76,7 +76,11 @@ void OrderSegmentByY(TSegment& s);
 // Twice the signed area of the triangle a, b, p: positive when p lies left of
 // the direction a -> b, 0 on its line. Exact for every pair of 32-bit points.
 using Wide = __int128;
-Wide Orient2(TPointI a, TPointI b, TPointI p);
+// Inline: the edge index and the crossing test call it in their inner loops.
+inline Wide Orient2(TPointI a, TPointI b, TPointI p) {
+  return Wide(std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) -
+         Wide(std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
+}
 // True when the segments cross, decided exactly on the integers: a segment
 // of no length crosses nothing; segments on one line cross where they
 // overlap for more than a point; otherwise they cross where they meet,
